@@ -1,0 +1,47 @@
+// The audio engine: one looped background track with a volume, and sound effects with a loop
+// flag, pitch, pan and gain, each with an id. A back-end (SDL2_mixer, or a silent one) makes
+// the sound; this class keeps the game-facing rules and the trace.
+//
+// - playEffect returns a new id (> 0) per call; a missing file plays nothing, returns 0 and
+//   writes a `missing` event.
+// - stopAllEffects stops every effect, looped ones included.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace qm {
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual void playMusic(const std::string& path, bool loop) = 0;
+    virtual void setMusicVolume(float v) = 0;
+    virtual void playEffect(unsigned id, const std::string& path, bool loop, float pitch,
+                            float pan, float gain) = 0;
+    virtual void stopAllEffects() = 0;
+};
+
+class AudioEngine {
+public:
+    AudioEngine();
+    ~AudioEngine();
+    void setBackend(std::unique_ptr<AudioBackend> b);
+    AudioBackend* backend() const { return backend_.get(); }
+
+    void playBackgroundMusic(const std::string& file, bool loop = true);
+    void setBackgroundMusicVolume(float v);
+    float getBackgroundMusicVolume() const { return musicVolume_; }
+    const std::string& currentMusic() const { return music_; }
+    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f,
+                        float pan = 0.0f, float gain = 1.0f);
+    void stopAllEffects();
+
+private:
+    std::unique_ptr<AudioBackend> backend_;
+    std::string music_;
+    float musicVolume_ = 1;
+    unsigned nextId_ = 1;
+};
+
+}  // namespace qm

@@ -1,0 +1,97 @@
+#include "engine/core/engine.h"
+
+#include <stdexcept>
+
+#include "engine/actions/action.h"
+#include "engine/audio/audio.h"
+#include "engine/core/files.h"
+#include "engine/core/runner.h"
+#include "engine/core/settings.h"
+#include "engine/core/texture.h"
+#include "engine/core/trace.h"
+#include "engine/input/events.h"
+#include "engine/render/draw_list.h"
+
+namespace qm {
+
+namespace {
+std::unique_ptr<EngineServices> g_engine;
+}
+
+EngineServices::EngineServices()
+    : runner(std::make_unique<SceneRunner>()),
+      dispatcher(std::make_unique<EventDispatcher>()),
+      settings(std::make_unique<Settings>()),
+      files(std::make_unique<Files>()),
+      trace(std::make_unique<Trace>()),
+      textures(std::make_unique<TextureCache>()),
+      actions(std::make_unique<ActionManager>()),
+      audio(std::make_unique<AudioEngine>()) {}
+
+EngineServices::~EngineServices() {
+    // Scenes go first, while everything their nodes call on the way out still exists.
+    if (runner) runner->reset();
+    runner.reset();
+    textures.reset();
+    if (actions) actions->clear();
+    if (settings) settings->close();
+}
+
+EngineServices& initEngine() {
+    shutdownEngine();
+    g_engine = std::make_unique<EngineServices>();
+    EngineServices* e = g_engine.get();
+    e->trace->setClock([e] { return e->runner ? e->runner->gameTime() : 0.0; });
+    return *g_engine;
+}
+
+void shutdownEngine() {
+    if (!g_engine) return;
+    // Keep the pointer valid while the services tear down: node destructors reach for them.
+    g_engine->runner->reset();
+    g_engine.reset();
+}
+
+EngineServices* engineOrNull() { return g_engine.get(); }
+
+EngineServices& engine() {
+    if (!g_engine) initEngine();
+    return *g_engine;
+}
+
+SceneRunner& runner() { return *engine().runner; }
+EventDispatcher& dispatcher() { return *engine().dispatcher; }
+Settings& settings() { return *engine().settings; }
+Files& files() { return *engine().files; }
+Trace& trace() { return *engine().trace; }
+TextureCache& textures() { return *engine().textures; }
+ActionManager& actionManager() { return *engine().actions; }
+AudioEngine& audio() { return *engine().audio; }
+
+void openURL(const std::string& url) {
+    trace().emit("url", {{"url", url}});
+    if (engine().urlOpener) engine().urlOpener(url);
+}
+
+bool renderToFile(const std::string& path) {
+    RenderBackend* r = engine().renderer;
+    if (!r) return false;
+    DrawList list;
+    runner().render(list);
+    r->drawFrame(list);
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!r->readPixels(rgba, w, h)) return false;
+    return encodePng(path, rgba, w, h);
+}
+
+void captureScreen(const std::string& filename, CaptureDone done) {
+    const std::string path = files().getWritablePath() + "/" + filename;
+    runner().afterDraw([path, filename, done] {
+        const bool ok = renderToFile(path);
+        trace().emit("capture", {{"file", filename}, {"ok", ok}});
+        if (done) done(ok, path);
+    });
+}
+
+}  // namespace qm

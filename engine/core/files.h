@@ -1,0 +1,42 @@
+// Content look-up and the writable directory.
+//
+// A name resolves against the content root and then each search path below it, in the order
+// they were added: "selection.mp3" and "sounds/selection.mp3" both find
+// <root>/sounds/selection.mp3 once "sounds" is a search path. A name that resolves nowhere is
+// reported once per call as a `missing` event (unless the caller only asks whether it exists).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qm {
+
+class Files {
+public:
+    void setContentRoot(const std::string& root) { root_ = root; }
+    const std::string& contentRoot() const { return root_; }
+    void addSearchPath(const std::string& sub) { paths_.push_back(sub); }
+    const std::vector<std::string>& searchPaths() const { return paths_; }
+    void clearSearchPaths() { paths_.clear(); }
+
+    // Full path of a content name, or "" when it is nowhere; `what` ("picture", "sound",
+    // "scene", "particles", ...) names the kind in the `missing` event.
+    std::string fullPathFor(const std::string& name, const char* what = "file") const;
+    bool exists(const std::string& name) const;
+    std::string readText(const std::string& name, const char* what = "file") const;
+
+    void setWritablePath(const std::string& dir);  // created when missing
+    const std::string& getWritablePath() const { return writable_; }
+
+    static bool isFile(const std::string& path);
+    static bool makeDirs(const std::string& dir);
+    static bool readWholeFile(const std::string& path, std::string& out);
+
+private:
+    std::string resolve(const std::string& name) const;
+    std::string root_ = ".";
+    std::vector<std::string> paths_;
+    std::string writable_ = ".";
+};
+
+}  // namespace qm

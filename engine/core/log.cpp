@@ -1,0 +1,28 @@
+#include "engine/core/log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/trace.h"
+
+namespace qm {
+
+namespace {
+bool g_verbose = false;
+}
+
+void setVerboseLog(bool on) { g_verbose = on; }
+
+void log(const char* format, ...) {
+    char buf[2048];
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(buf, sizeof buf, format, ap);
+    va_end(ap);
+    if (g_verbose) std::fprintf(stderr, "%s\n", buf);
+    trace().emit("log", {{"text", std::string(buf)}});
+}
+
+}  // namespace qm

@@ -1,0 +1,139 @@
+#include "engine/core/runner.h"
+
+#include "engine/actions/action.h"
+#include "engine/core/engine.h"
+#include "engine/core/trace.h"
+#include "engine/input/events.h"
+#include "engine/render/draw_list.h"
+
+namespace qm {
+
+Vec2 SceneRunner::windowToDesign(float px, float py) const {
+    const float sx = windowW_ > 0 ? design_.width / windowW_ : 1;
+    const float sy = windowH_ > 0 ? design_.height / windowH_ : 1;
+    return {px * sx, design_.height - py * sy};
+}
+
+void SceneRunner::runWithScene(ScenePtr scene) {
+    if (!scene) return;
+    if (running_) return replaceScene(std::move(scene), 0);
+    trace().emit("scene", {{"screen", scene->screenName()}, {"fade", 0}});
+    running_ = std::move(scene);
+    running_->onEnter();
+    firstFramePending_ = true;
+}
+
+void SceneRunner::replaceScene(ScenePtr scene, float fadeSeconds) {
+    if (!scene) return;
+    if (!running_) {
+        runWithScene(std::move(scene));
+        return;
+    }
+    if (fade_.active) finishFade();
+    if (firstFramePending_) {
+        firstFramePending_ = false;
+        running_->onEnterTransitionDidFinish();
+    }
+    trace().emit("scene", {{"screen", scene->screenName()}, {"fade", double(fadeSeconds)}});
+    ScenePtr old = std::move(running_);
+    running_ = std::move(scene);
+    running_->onEnter();
+    old->onExitTransitionDidStart();
+    fade_.active = true;
+    fade_.outgoing = std::move(old);
+    fade_.duration = fadeSeconds > 0 ? fadeSeconds : 0;
+    fade_.elapsed = 0;
+    fade_.startFrame = currentFrame();
+    dispatcher().setEnabled(false);
+    if (fade_.duration == 0) finishFade();
+}
+
+void SceneRunner::finishFade() {
+    ScenePtr old = std::move(fade_.outgoing);
+    fade_ = Fade{};
+    if (old) old->onExit();
+    old.reset();  // the old screen is destroyed here, before the new one hears it has arrived
+    dispatcher().setEnabled(true);
+    if (running_) {
+        running_->onEnterTransitionDidFinish();
+        trace().emit("entered", {{"screen", running_->screenName()}});
+    }
+}
+
+void SceneRunner::postToMainThread(std::function<void()> task) {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queue_.push_back(std::move(task));
+}
+
+std::vector<std::function<void()>> SceneRunner::takeAfterDraw() {
+    std::vector<std::function<void()>> out;
+    out.swap(afterDraw_);
+    return out;
+}
+
+void SceneRunner::beginFrame() {
+    inFrame_ = true;
+    actionManager().setFrame(frames_);
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        tasks.swap(queue_);
+    }
+    for (auto& t : tasks) t();
+    if (animating_ && firstFramePending_ && running_) {
+        firstFramePending_ = false;
+        running_->onEnterTransitionDidFinish();
+        trace().emit("entered", {{"screen", running_->screenName()}});
+    }
+}
+
+void SceneRunner::endFrame() {
+    if (animating_) {
+        actionManager().update(interval_);
+        if (fade_.active && frames_ > fade_.startFrame) {
+            fade_.elapsed += interval_;
+            if (fade_.elapsed >= fade_.duration - 1e-6) finishFade();
+        }
+    }
+    ++frames_;
+    inFrame_ = false;
+}
+
+bool SceneRunner::frame() {
+    const bool advanced = animating_;
+    beginFrame();
+    endFrame();
+    return advanced;
+}
+
+void SceneRunner::render(DrawList& list) {
+    list.clear();
+    Scene* shown = running_.get();
+    float black = 0;
+    if (fade_.active && fade_.duration > 0) {
+        const double half = fade_.duration / 2;
+        if (fade_.elapsed < half) {
+            shown = fade_.outgoing.get();
+            black = float(fade_.elapsed / half);
+        } else {
+            black = float(1 - (fade_.elapsed - half) / half);
+        }
+    }
+    if (shown) shown->visit(list, Affine::identity(), 255);
+    if (black > 0) {
+        const auto a = static_cast<uint8_t>(std::min(255.0f, black * 255 + 0.5f));
+        list.rect(Affine::identity(), design_, 0, 0, 0, a);
+    }
+}
+
+void SceneRunner::reset() {
+    fade_ = Fade{};
+    if (running_ && running_->isRunning()) running_->onExit();
+    running_.reset();
+    firstFramePending_ = false;
+    afterDraw_.clear();
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queue_.clear();
+}
+
+}  // namespace qm

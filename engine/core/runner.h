@@ -1,0 +1,111 @@
+// The scene runner: design resolution, the frame loop, scene changes with fades.
+//
+// - Design resolution 960 x 640 with the exact-fit policy: each axis is scaled on its own to
+//   the window; nothing is cropped. The visible size is the design size.
+// - Each frame: run queued main-thread tasks, deliver input, advance actions by exactly one
+//   frame time, run scheduled updates, advance the fade, draw when a picture is wanted.
+//   An action first advances on the frame after the one it was started on.
+// - replaceScene(scene, d): the new scene is built by the caller, enters the stage at once
+//   (its actions start), the picture fades through black over d (the old scene to black in
+//   the first half, the new one from black in the second), the old scene leaves and is
+//   destroyed at the end, then the new scene's onEnterTransitionDidFinish runs. Touches are
+//   not delivered during a fade. A change asked for during a fade finishes the running fade
+//   first. d = 0 swaps at once.
+// - The first scene (runWithScene) enters without a fade; its onEnterTransitionDidFinish runs
+//   on its first frame.
+// - stopAnimation() (background) stops the frame loop: no actions advance; startAnimation()
+//   resumes it.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/core/scene.h"
+
+namespace qm {
+
+class DrawList;
+
+class SceneRunner {
+public:
+    static constexpr float kDesignWidth = 960, kDesignHeight = 640;
+
+    void setDesignResolution(Size design) { design_ = design; }
+    Size getDesignResolution() const { return design_; }
+    Size getVisibleSize() const { return design_; }
+    Vec2 getVisibleOrigin() const { return {0, 0}; }
+    void setWindowSize(int w, int h) { windowW_ = w; windowH_ = h; }
+    int windowWidth() const { return windowW_; }
+    int windowHeight() const { return windowH_; }
+    // Pixels per design point on each axis.
+    float getScaleX() const { return windowW_ / design_.width; }
+    float getScaleY() const { return windowH_ / design_.height; }
+    // Window pixels (origin top-left, y down) to design points (origin bottom-left, y up).
+    Vec2 windowToDesign(float px, float py) const;
+
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+    void setDisplayStats(bool on) { stats_ = on; }
+
+    void runWithScene(ScenePtr scene);
+    void replaceScene(ScenePtr scene, float fadeSeconds);
+    Scene* getRunningScene() const { return running_.get(); }
+    bool isInTransition() const { return fade_.active; }
+
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+
+    // One frame of the loop; returns false when the loop is stopped (nothing advanced).
+    // Game time still passes while stopped, so scripts can wait in the background.
+    bool frame();
+    // frame() in two halves, for callers that deliver input in between: beginFrame runs
+    // queued tasks (and the first scene's entry-finished), endFrame advances everything.
+    void beginFrame();
+    void endFrame();
+    // Game time since launch: frames run times the frame interval.
+    double gameTime() const { return frames_ * interval_; }
+    uint64_t frameCount() const { return frames_; }
+    // The frame being run, or the last one run when called between frames.
+    uint64_t currentFrame() const { return inFrame_ || frames_ == 0 ? frames_ : frames_ - 1; }
+
+    // Tasks from other threads, run at the start of the next frame on the main thread.
+    void postToMainThread(std::function<void()> task);
+    // Tasks from the main thread that must wait for the end of the current frame (captures).
+    void afterDraw(std::function<void()> task) { afterDraw_.push_back(std::move(task)); }
+    std::vector<std::function<void()>> takeAfterDraw();
+
+    // Fills `list` with the running scene (and the fade overlay) for drawing.
+    void render(DrawList& list);
+
+    void reset();  // drop every scene (tests, shutdown)
+
+private:
+    void finishFade();
+
+    Size design_{kDesignWidth, kDesignHeight};
+    int windowW_ = 960, windowH_ = 640;
+    double interval_ = 1.0 / 60;
+    bool stats_ = false;
+    bool animating_ = true;
+    uint64_t frames_ = 0;
+    bool inFrame_ = false;
+    ScenePtr running_;
+    bool firstFramePending_ = false;
+    struct Fade {
+        bool active = false;
+        ScenePtr outgoing;
+        float duration = 0;
+        double elapsed = 0;
+        uint64_t startFrame = 0;  // the fade advances from the frame after it began
+    } fade_;
+    std::mutex queueMutex_;
+    std::vector<std::function<void()>> queue_;
+    std::vector<std::function<void()>> afterDraw_;
+};
+
+}  // namespace qm

@@ -1,0 +1,62 @@
+// The persistent settings store: bool, int and string values under string keys.
+//
+// - A read of a missing key (or one of another type) returns the caller's default.
+// - A write is visible to reads at once and is traced as a `set` event.
+// - Writes never block a frame on disk: a background writer saves the latest whole state to a
+//   temporary file, syncs it and renames it over the old one, so the file on disk is always a
+//   whole old or whole new version, also after a crash mid-write.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <variant>
+
+namespace qm {
+
+class Settings {
+public:
+    using Value = std::variant<bool, int, std::string>;
+
+    Settings() = default;
+    ~Settings();
+    Settings(const Settings&) = delete;
+    Settings& operator=(const Settings&) = delete;
+
+    // Loads `path` (a missing or unreadable file gives an empty store, noted in the log) and
+    // saves there from now on. An empty path keeps everything in memory only.
+    void open(const std::string& path);
+    void close();  // writes what is pending and stops the writer
+
+    bool getBoolForKey(const std::string& key, bool def = false) const;
+    int getIntegerForKey(const std::string& key, int def = 0) const;
+    std::string getStringForKey(const std::string& key, const std::string& def = "") const;
+    void setBoolForKey(const std::string& key, bool v);
+    void setIntegerForKey(const std::string& key, int v);
+    void setStringForKey(const std::string& key, const std::string& v);
+    bool hasKey(const std::string& key) const;
+
+    // Blocks until every write so far is on disk (tests, shutdown).
+    void flush();
+
+    static std::string serialize(const std::map<std::string, Value>& values);
+    static bool parse(const std::string& text, std::map<std::string, Value>& out);
+    static bool writeWhole(const std::string& path, const std::string& text);
+
+private:
+    void set(const std::string& key, Value v);
+    void writerLoop();
+
+    mutable std::mutex mutex_;
+    std::condition_variable cv_;
+    std::map<std::string, Value> values_;
+    std::string path_;
+    uint64_t version_ = 0, saved_ = 0;
+    bool stop_ = false;
+    std::thread writer_;
+};
+
+}  // namespace qm

@@ -1,0 +1,25 @@
+#include "engine/render/draw_list.h"
+
+namespace qm {
+
+void DrawList::quad(const Texture* tex, Blend blend, const Vec2 c[4], float u0, float v0, float u1,
+                    float v1, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    const int base = int(vertices.size());
+    // Corners: bottom-left, bottom-right, top-left, top-right; v0 is the picture's top.
+    vertices.push_back({c[0].x, c[0].y, r, g, b, a, u0, v1});
+    vertices.push_back({c[1].x, c[1].y, r, g, b, a, u1, v1});
+    vertices.push_back({c[2].x, c[2].y, r, g, b, a, u0, v0});
+    vertices.push_back({c[3].x, c[3].y, r, g, b, a, u1, v0});
+    if (batches.empty() || batches.back().texture != tex || batches.back().blend != blend)
+        batches.push_back({tex, blend, uint32_t(indices.size()), 0});
+    for (int i : {0, 1, 2, 2, 1, 3}) indices.push_back(base + i);
+    batches.back().indexCount += 6;
+}
+
+void DrawList::rect(const Affine& world, Size size, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    const Vec2 c[4] = {world.apply(Vec2(0, 0)), world.apply(Vec2(size.width, 0)),
+                       world.apply(Vec2(0, size.height)), world.apply(Vec2(size.width, size.height))};
+    quad(nullptr, Blend::Alpha, c, 0, 0, 1, 1, r, g, b, a);
+}
+
+}  // namespace qm

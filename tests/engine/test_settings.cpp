@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "engine/core/files.h"
+#include "engine/core/settings.h"
+#include "tests/support/test_support.h"
+
+namespace qm {
+namespace {
+
+using test::EngineTest;
+
+TEST_F(EngineTest, SettingsDefaultsAndTypes) {
+    Settings s;
+    s.open("");
+    EXPECT_EQ(s.getBoolForKey("missing", true), true);
+    EXPECT_EQ(s.getIntegerForKey("missing", 42), 42);
+    EXPECT_EQ(s.getStringForKey("missing", "NULL"), "NULL");
+    s.setIntegerForKey("adData", 50);
+    EXPECT_EQ(s.getIntegerForKey("adData", 0), 50);   // visible at once
+    EXPECT_EQ(s.getBoolForKey("adData", true), true);  // another type reads as the default
+    s.setStringForKey("rulesMetaResponce", "");
+    EXPECT_EQ(s.getStringForKey("rulesMetaResponce", "x"), "");
+}
+
+TEST_F(EngineTest, SettingsAreTracedAndSurviveARestart) {
+    const std::string path = tempDir() + "/settings.json";
+    {
+        Settings& s = settings();
+        s.open(path);
+        s.setBoolForKey("soundState", false);
+        s.setIntegerForKey("totalCoins", 20);
+        s.setStringForKey("exitImagePath", "NULL \"quoted\" \xc3\xa9");
+        s.close();
+    }
+    const auto sets = events("set");
+    ASSERT_EQ(sets.size(), 3u);
+    EXPECT_NE(sets[0].find("\"key\":\"soundState\",\"value\":false"), std::string::npos);
+    EXPECT_NE(sets[1].find("\"value\":20"), std::string::npos);
+    Settings again;
+    again.open(path);
+    EXPECT_FALSE(again.getBoolForKey("soundState", true));
+    EXPECT_EQ(again.getIntegerForKey("totalCoins", 0), 20);
+    EXPECT_EQ(again.getStringForKey("exitImagePath", ""), "NULL \"quoted\" \xc3\xa9");
+}
+
+TEST_F(EngineTest, UnreadableSettingsFileStartsEmpty) {
+    const std::string path = tempDir() + "/settings.json";
+    ASSERT_TRUE(Settings::writeWhole(path, "{ not json"));
+    Settings s;
+    s.open(path);
+    EXPECT_EQ(s.getIntegerForKey("totalCoins", 7), 7);
+    s.setIntegerForKey("totalCoins", 8);
+    s.flush();
+    Settings t;
+    t.open(path);
+    EXPECT_EQ(t.getIntegerForKey("totalCoins", 0), 8);
+}
+
+// A process killed at a random moment while it keeps writing leaves a file that is one whole
+// version: it parses, and the two keys written together agree.
+TEST_F(EngineTest, CrashDuringSettingsWritesLeavesAWholeFile) {
+    const std::string dir = tempDir();
+    const std::string path = dir + "/settings.json";
+    for (int round = 0; round < 12; ++round) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Settings s;
+            s.open(path);
+            const std::string pad(20000, 'x');  // large enough that a write takes a while
+            for (int i = 0;; ++i) {
+                s.setStringForKey("body", std::to_string(i) + pad);
+                s.setIntegerForKey("n", i);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + round * 7));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        std::string text;
+        if (!Files::readWholeFile(path, text)) continue;  // killed before the first save
+        std::map<std::string, Settings::Value> v;
+        ASSERT_TRUE(Settings::parse(text, v)) << "round " << round << ": torn file";
+        if (!v.count("n")) continue;
+        const int n = std::get<int>(v["n"]);
+        const std::string body = std::get<std::string>(v["body"]);
+        // "n" is written just after "body", so a saved version has body == n or n + 1.
+        const int b = std::stoi(body);
+        EXPECT_TRUE(b == n || b == n + 1) << "round " << round << ": body " << b << " n " << n;
+    }
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian 12 machine is missing, builds, and then plays or tests.
+#   tools/setup.sh play [game options...]   build and start the game in a window
+#   tools/setup.sh test                     build both presets and run every test in each
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  build-essential cmake ninja-build pkg-config python3 git
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libjansson-dev libcurl4-openssl-dev
+  libpugixml-dev libcli11-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libegl-mesa0 libgl1-mesa-dri openjdk-17-jdk-headless xdg-utils
+  librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame fonts-dejavu-core imagemagick
+)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+jobs=$(nproc)
+[ "$jobs" -gt 8 ] && jobs=8
+
+build() {
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$jobs"
+}
+
+mode=${1:-play}
+shift || true
+install_missing
+case "$mode" in
+  play)
+    build default
+    exec build/default/quillmoor "$@"
+    ;;
+  test)
+    status=0
+    for preset in default asan; do
+      echo "== $preset build"
+      build "$preset"
+      echo "== $preset tests"
+      ctest --preset "$preset" -j "$jobs" || status=1
+    done
+    exit $status
+    ;;
+  *)
+    echo "usage: tools/setup.sh play [options] | test" >&2
+    exit 2
+    ;;
+esac
