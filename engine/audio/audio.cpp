@@ -28,7 +28,8 @@ void AudioEngine::setBackgroundMusicVolume(float v) {
     if (backend_) backend_->setMusicVolume(musicVolume_);
 }
 
-unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan,
+                                 float gain) {
     const std::string path = files().fullPathFor(file, "sound");
     if (path.empty()) return 0;
     const unsigned id = nextId_++;

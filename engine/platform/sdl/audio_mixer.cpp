@@ -1,0 +1,95 @@
+#include "engine/platform/sdl/audio_mixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace qm {
+
+namespace {
+
+class MixerAudioBackend : public AudioBackend {
+public:
+    ~MixerAudioBackend() override {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        if (music_) Mix_FreeMusic(music_);
+        for (auto& c : chunks_)
+            if (c.second) Mix_FreeChunk(c.second);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    void playMusic(const std::string& path, bool loop) override {
+        Mix_HaltMusic();
+        if (music_) Mix_FreeMusic(music_);
+        music_ = Mix_LoadMUS(path.c_str());
+        if (!music_) {
+            log("audio: cannot load music \"%s\": %s", path.c_str(), Mix_GetError());
+            return;
+        }
+        if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0)
+            log("audio: cannot play music \"%s\": %s", path.c_str(), Mix_GetError());
+        Mix_VolumeMusic(volume_);
+    }
+
+    void setMusicVolume(float v) override {
+        volume_ = int(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+        Mix_VolumeMusic(volume_);
+    }
+
+    void playEffect(unsigned /*id*/, const std::string& path, bool loop, float /*pitch*/, float pan,
+                    float gain) override {
+        Mix_Chunk* chunk = load(path);
+        if (!chunk) return;
+        const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        if (channel < 0) return;  // every channel busy: this effect is dropped
+        Mix_Volume(channel, int(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+        const float p = std::clamp(pan, -1.0f, 1.0f);
+        const Uint8 left = Uint8(255 * (p > 0 ? 1 - p : 1.0f));
+        const Uint8 right = Uint8(255 * (p < 0 ? 1 + p : 1.0f));
+        Mix_SetPanning(channel, left, right);
+    }
+
+    void stopAllEffects() override { Mix_HaltChannel(-1); }
+
+private:
+    Mix_Chunk* load(const std::string& path) {
+        auto it = chunks_.find(path);
+        if (it != chunks_.end()) return it->second;
+        Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+        if (!c) log("audio: cannot load effect \"%s\": %s", path.c_str(), Mix_GetError());
+        chunks_[path] = c;  // a file that failed is not tried again
+        return c;
+    }
+
+    Mix_Music* music_ = nullptr;
+    int volume_ = MIX_MAX_VOLUME;
+    std::map<std::string, Mix_Chunk*> chunks_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> makeMixerAudioBackend() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log("audio: no audio system: %s", SDL_GetError());
+        return nullptr;
+    }
+    Mix_Init(MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log("audio: cannot open the audio device: %s", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_AllocateChannels(32);
+    return std::make_unique<MixerAudioBackend>();
+}
+
+}  // namespace qm
