@@ -28,11 +28,12 @@ EngineServices::EngineServices()
       actions(std::make_unique<ActionManager>()),
       audio(std::make_unique<AudioEngine>()) {}
 
-EngineServices::~EngineServices() {
+EngineServices::~EngineServices() { teardown(); }
+
+void EngineServices::teardown() {
     // Scenes go first, while everything their nodes call on the way out still exists.
     if (runner) runner->reset();
-    runner.reset();
-    textures.reset();
+    if (textures) textures->removeAllTextures();
     if (actions) actions->clear();
     if (settings) settings->close();
 }
@@ -47,8 +48,9 @@ EngineServices& initEngine() {
 
 void shutdownEngine() {
     if (!g_engine) return;
-    // Keep the pointer valid while the services tear down: node destructors reach for them.
-    g_engine->runner->reset();
+    // The pointer stays valid while the services tear down: node and picture destructors
+    // reach for them.
+    g_engine->teardown();
     g_engine.reset();
 }
 

@@ -37,6 +37,8 @@ struct EngineServices {
     UrlOpener urlOpener;
     EngineServices();
     ~EngineServices();
+    // Destroys the scenes and pictures while every service is still reachable.
+    void teardown();
 };
 
 // Creates fresh services (replacing any), e.g. at start-up or at the start of a test.

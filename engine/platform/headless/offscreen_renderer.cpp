@@ -53,7 +53,8 @@ Surface& surfaceFor(const std::string& driver) {
         SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
         s.window = SDL_CreateWindow("Quillmoor", 0, 0, w, h, SDL_WINDOW_HIDDEN);
         if (s.window)
-            s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+            s.renderer = SDL_CreateRenderer(s.window, -1,
+                                            SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (!s.renderer) {
         s.error = std::string("cannot create an offscreen renderer: ") + SDL_GetError();
@@ -90,7 +91,8 @@ void OffscreenRenderer::fitWindow() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     const int want_w = runner().windowWidth(), want_h = runner().windowHeight();
-    if (want_w > 0 && want_h > 0 && (w != want_w || h != want_h)) SDL_SetWindowSize(window_, want_w, want_h);
+    if (want_w > 0 && want_h > 0 && (w != want_w || h != want_h))
+        SDL_SetWindowSize(window_, want_w, want_h);
 }
 
 void OffscreenRenderer::drawFrame(const DrawList& list) {
@@ -108,4 +110,3 @@ void OffscreenRenderer::forgetTexture(const Texture* tex) {
 }
 
 }  // namespace qm
-

@@ -20,8 +20,8 @@ bool sdlDecodeImage(const std::string& path, std::vector<uint8_t>& rgba, int& w,
     rgba.resize(size_t(w) * size_t(h) * 4);
     SDL_LockSurface(s);
     for (int y = 0; y < h; ++y)
-        std::memcpy(rgba.data() + size_t(y) * w * 4, static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch,
-                    size_t(w) * 4);
+        std::memcpy(rgba.data() + size_t(y) * w * 4,
+                    static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch, size_t(w) * 4);
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
     return true;

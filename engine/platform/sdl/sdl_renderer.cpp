@@ -35,9 +35,9 @@ void SdlRenderBackend::forgetTexture(const Texture* tex) {
     const_cast<Texture*>(tex)->backendHandle = nullptr;
 }
 
-SDL_Texture* SdlRenderBackend::gpuTexture(const Texture* tex) {
+SdlRenderBackend::Gpu* SdlRenderBackend::gpuTexture(const Texture* tex) {
     auto it = gpu_.find(tex);
-    if (it != gpu_.end() && tex->backendHandle == it->second.get()) return it->second->texture;
+    if (it != gpu_.end() && tex->backendHandle == it->second.get()) return it->second.get();
     if (it != gpu_.end()) {
         // A picture at a dead picture's address: the old GPU copy is not its picture.
         if (it->second->texture) SDL_DestroyTexture(it->second->texture);
@@ -52,11 +52,13 @@ SDL_Texture* SdlRenderBackend::gpuTexture(const Texture* tex) {
         if (gpu->texture) {
             SDL_UpdateTexture(gpu->texture, nullptr, px.data(), w * 4);
             SDL_SetTextureScaleMode(gpu->texture, SDL_ScaleModeLinear);
+            gpu->opaque = true;
+            for (size_t i = 3; i < px.size() && gpu->opaque; i += 4) gpu->opaque = px[i] == 255;
         }
     }
     // An undecodable picture keeps an empty entry so it is not retried every frame.
-    SDL_Texture* out = gpu->texture;
-    const_cast<Texture*>(tex)->backendHandle = gpu.get();
+    Gpu* out = gpu.get();
+    const_cast<Texture*>(tex)->backendHandle = out;
     gpu_[tex] = std::move(gpu);
     return out;
 }
@@ -64,12 +66,21 @@ SDL_Texture* SdlRenderBackend::gpuTexture(const Texture* tex) {
 bool SdlRenderBackend::ensureTarget(int w, int h) {
     if (target_ && w == targetW_ && h == targetH_) return true;
     if (target_) SDL_DestroyTexture(target_);
-    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    target_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     targetW_ = target_ ? w : 0;
     targetH_ = target_ ? h : 0;
     if (target_) SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
     return target_ != nullptr;
 }
+
+namespace {
+bool opaqueVertices(const DrawList& list, const Batch& b) {
+    for (uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; ++i)
+        if (list.vertices[size_t(list.indices[i])].a != 255) return false;
+    return true;
+}
+}  // namespace
 
 void SdlRenderBackend::drawFrame(const DrawList& list) {
     LeakCheckPause pause;
@@ -97,11 +108,16 @@ void SdlRenderBackend::drawFrame(const DrawList& list) {
     }
     for (const Batch& b : list.batches) {
         if (b.indexCount == 0) continue;
-        const SDL_BlendMode mode = b.blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        SDL_BlendMode mode = b.blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
         SDL_Texture* tex = nullptr;
         if (b.texture) {
-            tex = gpuTexture(b.texture);
+            const Gpu* gpu = gpuTexture(b.texture);
+            tex = gpu->texture;
             if (!tex) continue;  // a picture that cannot be shown draws nothing
+            // An opaque picture drawn fully opaque covers what is below exactly as blending
+            // would; skipping the blend spares reading the frame (the backdrop, mostly).
+            if (mode == SDL_BLENDMODE_BLEND && gpu->opaque && opaqueVertices(list, b))
+                mode = SDL_BLENDMODE_NONE;
             SDL_SetTextureBlendMode(tex, mode);
         } else {
             SDL_SetRenderDrawBlendMode(renderer_, mode);
@@ -125,8 +141,8 @@ bool SdlRenderBackend::readPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, target_);
     rgba.resize(size_t(targetW_) * size_t(targetH_) * 4);
-    const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(),
-                                        targetW_ * 4);
+    const int rc =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), targetW_ * 4);
     SDL_SetRenderTarget(renderer_, previous);
     if (rc != 0) return false;
     w = targetW_;

@@ -39,8 +39,9 @@ public:
 private:
     struct Gpu {
         SDL_Texture* texture = nullptr;
+        bool opaque = false;  // every pixel has alpha 255
     };
-    SDL_Texture* gpuTexture(const Texture* tex);
+    Gpu* gpuTexture(const Texture* tex);
     bool ensureTarget(int w, int h);
 
     SDL_Renderer* renderer_;

@@ -1,0 +1,72 @@
+// The desktop window: a resizable SDL2 window with its renderer, and the event pump that turns
+// mouse, finger and key events into the engine's input in design space.
+//
+// - The mouse (left button) and the first finger on a touch screen are the one finger; the
+//   touch screen's synthetic mouse events are ignored so nothing arrives twice.
+// - Escape and the Android back key are the back key (code 6), pressed and released.
+// - A resize tells the scene runner the new window size, so touches keep mapping exactly
+//   onto the stretched design.
+// - Closing the window asks the program to quit; minimising (or the system's background
+//   notice) calls the background hook, restoring calls the foreground hook.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/platform/sdl/sdl_renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace qm {
+
+struct WindowOptions {
+    int width = 960, height = 640;
+    bool fullscreen = false;
+    std::string title = "Quillmoor";
+};
+
+class SdlWindow {
+public:
+    struct Hooks {
+        std::function<void()> background, foreground;
+    };
+
+    SdlWindow() = default;
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Opens the window and its renderer; on failure `error` says why.
+    bool open(const WindowOptions& options, std::string& error);
+    void close();
+    void setHooks(Hooks h) { hooks_ = std::move(h); }
+
+    // Delivers every pending event; returns false once the window has been closed.
+    bool pumpEvents();
+    // One event (tests feed synthetic ones).
+    void handle(const SDL_Event& e);
+    bool quitRequested() const { return quit_; }
+
+    SdlRenderBackend* renderer() const { return backend_.get(); }
+    SDL_Window* window() const { return window_; }
+
+private:
+    void enterBackground();
+    void enterForeground();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<SdlRenderBackend> backend_;
+    Hooks hooks_;
+    bool quit_ = false;
+    bool background_ = false;
+    bool mouseDown_ = false;
+    bool fingerDown_ = false;
+    long long finger_ = 0;
+    bool videoStarted_ = false;
+};
+
+}  // namespace qm

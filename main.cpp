@@ -1,0 +1,285 @@
+// The desktop program: options, the choice of back-ends, the hand-over to the application,
+// and the frame loop (real time in a window, a virtual clock headless).
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <thread>
+
+#include "app/AppDelegate.h"
+#include "engine/audio/audio.h"
+#include "engine/automation/script.h"
+#include "engine/automation/script_player.h"
+#include "engine/core/engine.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/runner.h"
+#include "engine/core/settings.h"
+#include "engine/core/trace.h"
+#include "engine/platform/headless/offscreen_renderer.h"
+#include "engine/platform/options.h"
+#include "engine/platform/sdl/image_codec.h"
+#include "engine/platform/sdl/sdl_window.h"
+#include "engine/render/draw_list.h"
+
+// The sound back-ends come from their own module; until it is there the game plays silently.
+#if __has_include("engine/platform/sdl/audio_mixer.h")
+#include "engine/platform/sdl/audio_mixer.h"
+#define QM_HAVE_MIXER 1
+#endif
+// The desktop stand-in for the Java side (ads, gallery, addresses, the `bridge` command).
+#if __has_include("engine/platform/desktop/java_side.h")
+#include "engine/platform/desktop/java_side.h"
+#define QM_HAVE_JAVA_SIDE 1
+#endif
+#if __has_include("engine/platform/headless/audio_silent.h")
+#include "engine/platform/headless/audio_silent.h"
+#define QM_HAVE_SILENT 1
+#endif
+
+namespace {
+
+enum ExitCode { kOk = 0, kFailed = 1, kBadOptions = 2, kScriptError = 3 };
+
+struct Options {
+    bool headless = false;
+    std::string script, trace, shots = "shots";
+    uint32_t seed = 0;
+    std::string dataDir, content = QM_DEFAULT_CONTENT;
+    int windowW = 960, windowH = 640;
+    bool realtime = false, fullscreen = false, verbose = false;
+    std::string ads = "none";  // as on a device without the ad service
+};
+
+std::string defaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/')
+        return std::string(x) + "/quillmoor";
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return std::string(h) + "/.local/share/quillmoor";
+    return ".quillmoor";
+}
+
+bool readScript(const std::string& path, std::string& text) {
+    if (path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return !std::cin.bad();
+    }
+    return qm::Files::readWholeFile(path, text);
+}
+
+void setAudioBackend(bool headless) {
+    std::unique_ptr<qm::AudioBackend> backend;
+#ifdef QM_HAVE_MIXER
+    if (!headless) backend = qm::makeMixerAudioBackend();
+#endif
+#ifdef QM_HAVE_SILENT
+    if (!backend) backend = qm::makeSilentAudioBackend();
+#endif
+    (void)headless;
+    if (backend) qm::audio().setBackend(std::move(backend));
+}
+
+// Keeps frames 1/60 s apart on the wall clock; a long stall is not made up for in a rush.
+class Pacer {
+public:
+    explicit Pacer(double interval) : interval_(std::chrono::duration<double>(interval)) {}
+    void wait() {
+        const auto now = Clock::now();
+        if (next_ == Clock::time_point{} || now - next_ > std::chrono::milliseconds(250))
+            next_ = now;
+        next_ += std::chrono::duration_cast<Clock::duration>(interval_);
+        if (next_ > now) std::this_thread::sleep_until(next_);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    std::chrono::duration<double> interval_;
+    Clock::time_point next_{};
+};
+
+int finish(int code) {
+    qm::trace().emit("exit", {{"code", code}});
+    qm::trace().close();
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    CLI::App cli{
+        "Quillmoor: the game, or a script playing it.\n"
+        "Exit status: 0 done, 1 failed to start, 2 bad options, 3 script error."};
+    cli.set_version_flag("--version", "quillmoor 1.0");
+    cli.add_flag("--headless", o.headless, "No window and no audio device; a virtual frame clock");
+    cli.add_option("--script", o.script, "Play the commands of FILE ('-': standard input)")
+        ->type_name("FILE");
+    cli.add_option("--trace", o.trace,
+                   "Write the trace, one JSON object a line, to FILE ('-': standard output)")
+        ->type_name("FILE");
+    cli.add_option("--shots", o.shots, "Folder for the pictures of 'shot' (created if missing)")
+        ->type_name("DIR")
+        ->capture_default_str();
+    CLI::Option* seedOption =
+        cli.add_option("--seed", o.seed,
+                       "Seed of the game's pseudo-random numbers (default: from the clock)")
+            ->type_name("N");
+    cli.add_option("--data-dir", o.dataDir,
+                   "Writable folder (settings, captures); default " + defaultDataDir())
+        ->type_name("DIR");
+    cli.add_option("--content", o.content, "Root of the prepared content")
+        ->type_name("DIR")
+        ->capture_default_str();
+    std::string window;
+    cli.add_option("--window", window, "Window size in pixels, e.g. 1280x720 (default 960x640)")
+        ->type_name("WxH")
+        ->check([](const std::string& v) -> std::string {
+            static const std::regex re("^([1-9][0-9]{0,4})x([1-9][0-9]{0,4})$");
+            std::smatch m;
+            if (!std::regex_match(v, m, re) || std::stoi(m[1]) > 16384 || std::stoi(m[2]) > 16384)
+                return "expected WxH with sizes from 1 to 16384, e.g. 1280x720";
+            return "";
+        });
+    cli.add_flag("--realtime", o.realtime, "Headless, keep frames 1/60 s apart on the wall clock");
+    cli.add_flag("--fullscreen", o.fullscreen, "Fill the screen (the design is stretched to it)");
+    cli.add_flag("--verbose", o.verbose, "Log lines and platform notes on standard error");
+    cli.add_option("--ads", o.ads, "Desktop stand-in for ads: none or simulated")
+        ->check(CLI::IsMember({"none", "simulated"}))
+        ->capture_default_str();
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int rc = cli.exit(e);
+        return rc == 0 ? 0 : kBadOptions;
+    }
+    if (!window.empty()) std::sscanf(window.c_str(), "%dx%d", &o.windowW, &o.windowH);
+    if (o.dataDir.empty()) o.dataDir = defaultDataDir();
+    if (!o.dataDir.empty() && o.dataDir[0] != '/') {
+        // Paths under the writable folder are handed around as names; relative ones would be
+        // looked up in the content.
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd)) o.dataDir = std::string(cwd) + "/" + o.dataDir;
+    }
+    qm::setDesktopAdsMode(o.ads);
+    qm::setPlatformVerbose(o.verbose);
+    qm::setVerboseLog(o.verbose);
+
+    qm::EngineServices& services = qm::initEngine();
+    if (!o.trace.empty() && !qm::trace().open(o.trace)) {
+        std::fprintf(stderr, "quillmoor: cannot write the trace to %s\n", o.trace.c_str());
+        return kBadOptions;
+    }
+    qm::trace().setClock([] { return qm::runner().gameTime(); });
+    qm::seedRandom(seedOption->count() ? o.seed : uint32_t(std::time(nullptr)));
+
+    // The whole script is read and checked before anything starts.
+    std::optional<qm::automation::Script> script;
+    if (!o.script.empty()) {
+        std::string text, error;
+        if (!readScript(o.script, text)) {
+            std::fprintf(stderr, "quillmoor: cannot read the script %s\n", o.script.c_str());
+            return finish(kScriptError);
+        }
+        script.emplace();
+        if (!qm::automation::parseScript(text, o.script, *script, error)) {
+            std::fprintf(stderr, "quillmoor: %s\n", error.c_str());
+            return finish(kScriptError);
+        }
+    }
+
+    qm::files().setContentRoot(o.content);
+    qm::files().setWritablePath(o.dataDir);
+    if (!qm::Files::makeDirs(o.dataDir)) {
+        std::fprintf(stderr, "quillmoor: cannot create the data folder %s\n", o.dataDir.c_str());
+        return finish(kFailed);
+    }
+    qm::settings().open(o.dataDir + "/settings.json");
+    qm::installSdlImageCodec();
+    qm::runner().setWindowSize(o.windowW, o.windowH);
+
+    AppDelegate app;
+    app.initGLContextAttrs();
+
+    // Back-ends. Declared after the engine so they outlive nothing that points at them.
+    qm::SdlWindow win;
+    qm::OffscreenRenderer offscreen;
+    // Leaves first: the engine's pictures let go of the back-ends before those close.
+    struct EngineGuard {
+        ~EngineGuard() {
+            if (qm::engineOrNull()) qm::engine().renderer = nullptr;
+            qm::shutdownEngine();
+        }
+    } engineGuard;
+    if (o.headless) {
+        services.renderer = &offscreen;
+    } else {
+        qm::WindowOptions wo;
+        wo.width = o.windowW;
+        wo.height = o.windowH;
+        wo.fullscreen = o.fullscreen;
+        std::string error;
+        if (!win.open(wo, error)) {
+            std::fprintf(stderr, "quillmoor: %s (try --headless)\n", error.c_str());
+            return finish(kFailed);
+        }
+        services.renderer = win.renderer();
+        win.setHooks({[&app] { app.applicationDidEnterBackground(); },
+                      [&app] { app.applicationWillEnterForeground(); }});
+    }
+    setAudioBackend(o.headless);
+#ifdef QM_HAVE_JAVA_SIDE
+    qm::desktop::installJavaSide();
+    struct JavaSideGuard {
+        ~JavaSideGuard() { qm::desktop::uninstallJavaSide(); }
+    } javaSideGuard;
+#endif
+    std::unique_ptr<qm::automation::ScriptPlayer> player;
+    if (script)
+        player = std::make_unique<qm::automation::ScriptPlayer>(
+            std::move(*script), o.shots,
+            qm::automation::ScriptPlayer::Hooks{[&app] { app.applicationDidEnterBackground(); },
+                                                [&app] { app.applicationWillEnterForeground(); }});
+
+    int code = kOk;
+    if (!app.applicationDidFinishLaunching()) {
+        std::fprintf(stderr, "quillmoor: the application did not start\n");
+        code = kFailed;
+    }
+
+    Pacer pacer(qm::runner().getAnimationInterval());
+    const bool paced = !o.headless || o.realtime;
+    qm::DrawList list;
+    while (code == kOk) {
+        if (player && player->atEnd()) break;
+        qm::runner().beginFrame();
+        if (!o.headless && !win.pumpEvents()) break;
+        if (player) {
+            const auto s = player->step();
+            if (s == qm::automation::ScriptPlayer::Status::Failed) {
+                std::fprintf(stderr, "quillmoor: %s\n", player->error().c_str());
+                code = kScriptError;
+                break;
+            }
+            if (s == qm::automation::ScriptPlayer::Status::Finished) break;
+        }
+        qm::runner().endFrame();
+        if (!o.headless && qm::runner().isAnimating()) {
+            qm::runner().render(list);
+            win.renderer()->drawFrame(list);
+        }
+        for (auto& task : qm::runner().takeAfterDraw()) task();
+        if (!o.headless) win.renderer()->present();
+        if (paced) pacer.wait();
+    }
+
+    qm::settings().flush();
+    return finish(code);
+}

@@ -1,0 +1,134 @@
+// The `quillmoor` program as other tools use it: options, a headless scripted run with its
+// trace and shot, and the errors that end a run with a message and a non-zero status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/files.h"
+#include "tests/automation/fixture.h"
+
+namespace qm::test {
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/qmprogXXXXXX";
+        dir_ = mkdtemp(tmpl);
+    }
+    void TearDown() override {
+        if (std::system(("rm -rf '" + dir_ + "'").c_str()) != 0) {
+        }
+    }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ + "/" + name) << text;
+    }
+    static std::string slurp(const std::string& path) {
+        std::string s;
+        Files::readWholeFile(path, s);
+        return s;
+    }
+    // Runs the program with `args` (already quoted as needed), standard input from `input`.
+    Outcome run(const std::string& args, const std::string& input = "",
+                const std::string& dataDir = "data") {
+        write("stdin.txt", input);
+        // QM_PROGRAM points the tests at another build of the program.
+        const char* exe = std::getenv("QM_PROGRAM");
+        const std::string program = exe && *exe ? exe : QM_BUILD_DIR "/quillmoor";
+        const std::string cmd = "cd '" + dir_ + "' && '" + program + "' " + args +
+                                " --data-dir " + dataDir + " < stdin.txt > out.txt 2> err.txt";
+        const int rc = std::system(cmd.c_str());
+        Outcome r;
+        r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        r.out = slurp(dir_ + "/out.txt");
+        r.err = slurp(dir_ + "/err.txt");
+        return r;
+    }
+    static std::vector<std::string> lines(const std::string& s) {
+        std::vector<std::string> out;
+        std::istringstream in(s);
+        for (std::string l; std::getline(in, l);) out.push_back(l);
+        return out;
+    }
+    std::string dir_;
+};
+
+TEST_F(ProgramTest, HelpListsTheOptions) {
+    const Outcome r = run("--help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* opt :
+         {"--headless", "--script", "--trace", "--shots", "--seed", "--data-dir", "--content",
+          "--window", "--realtime", "--fullscreen", "--verbose", "--ads"})
+        EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
+}
+
+TEST_F(ProgramTest, ScriptedHeadlessRunWritesTraceAndShot) {
+    write("s.txt", "wait 0.1\nshot first\nwait 0.05\n");
+    const Outcome r =
+        run("--headless --script s.txt --trace - --shots pics --seed 3 --window 480x320");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto trace = lines(r.out);
+    ASSERT_FALSE(trace.empty());
+    // The application launched its first scene at the start.
+    EXPECT_NE(r.out.find("{\"t\":0.000,\"ev\":\"scene\""), std::string::npos) << r.out;
+    EXPECT_EQ(trace.back(), "{\"t\":0.150,\"ev\":\"exit\",\"code\":0}");
+    Picture p;
+    ASSERT_TRUE(p.load(dir_ + "/pics/first.png"));
+    EXPECT_EQ(p.w, 480);
+    EXPECT_EQ(p.h, 320);
+
+    // The same seed, script and stored settings (none here) give the same trace, line for
+    // line.
+    const Outcome again =
+        run("--headless --script - --trace - --shots pics --seed 3 --window 480x320",
+            "wait 0.1\nshot first\nwait 0.05\n", "fresh");
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out, r.out);
+}
+
+TEST_F(ProgramTest, BadOptionsAndScriptsEndWithAMessage) {
+    write("unknown.txt", "wait 0.1\nfly away\n");
+    write("number.txt", "wait 0.1\ntap 10 ten\n");
+    write("node.txt", "wait 0.05\ntap @noSuchNodeAnywhere\nwait 5\n");
+    struct Case {
+        const char* args;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--headless --bogus", 2, "--bogus"},
+        {"--headless --window 12x", 2, "--window"},
+        {"--headless --window 0x100", 2, "--window"},
+        {"--headless --seed abc", 2, "--seed"},
+        {"--headless --ads maybe", 2, "--ads"},
+        {"--headless stray", 2, "stray"},
+        {"--headless --script missing.txt", 3, "cannot read the script missing.txt"},
+        {"--headless --script unknown.txt --trace -", 3, "unknown.txt:2: unknown command \"fly\""},
+        {"--headless --script number.txt --trace -", 3, "number.txt:2: bad number \"ten\""},
+        {"--headless --script node.txt --trace -", 3,
+         "node.txt:2: no node \"@noSuchNodeAnywhere\" in the running scene"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\nstderr: " << r.err;
+    }
+    // A script that does not parse ends before the first frame: nothing ran, nothing launched.
+    const Outcome bad = run("--headless --script number.txt --trace -");
+    EXPECT_EQ(lines(bad.out),
+              (std::vector<std::string>{"{\"t\":0.000,\"ev\":\"exit\",\"code\":3}"}));
+    // A missing node ends the run on the frame that needs it, after the frames before it.
+    const Outcome missing = run("--headless --script node.txt --trace -");
+    ASSERT_FALSE(lines(missing.out).empty());
+    EXPECT_EQ(lines(missing.out).back(), "{\"t\":0.050,\"ev\":\"exit\",\"code\":3}");
+}
+
+}  // namespace
+}  // namespace qm::test

@@ -1,0 +1,206 @@
+// The SDL renderer (on the offscreen driver): the design stretched to the output on each axis,
+// the node transform with rotation and unequal scale, opacity, colour, alpha and additive
+// blending, and the life of GPU copies of pictures.
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/runner.h"
+#include "engine/core/sprite.h"
+#include "engine/core/texture.h"
+#include "engine/platform/headless/offscreen_renderer.h"
+#include "engine/platform/sdl/image_codec.h"
+#include "engine/render/draw_list.h"
+#include "tests/automation/fixture.h"
+
+namespace qm::test {
+namespace {
+
+class RenderTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        dir_ = tempDir();
+        installSdlImageCodec();
+        engine().renderer = &offscreen_;
+    }
+    void TearDown() override {
+        runner().reset();
+        engine().renderer = nullptr;
+        EngineTest::TearDown();
+    }
+    // Draws the list and reads the frame back.
+    Picture draw(const DrawList& list) {
+        offscreen_.drawFrame(list);
+        Picture p;
+        EXPECT_TRUE(offscreen_.readPixels(p.rgba, p.w, p.h));
+        return p;
+    }
+    Picture drawScene() {
+        DrawList list;
+        runner().render(list);
+        return draw(list);
+    }
+    static Color3B at(const Picture& p, int x, int y) {
+        const uint8_t* px = &p.rgba[(size_t(y) * p.w + x) * 4];
+        return Color3B{px[0], px[1], px[2]};
+    }
+
+    std::string dir_;
+    OffscreenRenderer offscreen_;
+};
+
+TEST_F(RenderTest, PlainRectanglesBlendAndStretch) {
+    DrawList list;
+    const Affine id = Affine::identity();
+    list.rect(id, Size(960, 640), 0, 0, 100, 255);                         // backdrop
+    list.rect(Affine::translation(0, 0), Size(100, 100), 255, 0, 0, 255);  // bottom-left
+    list.rect(Affine::translation(200, 0), Size(100, 100), 255, 255, 255, 128);
+    const Vec2 c[4] = {{400, 0}, {500, 0}, {400, 100}, {500, 100}};
+    list.quad(nullptr, Blend::Additive, c, 0, 0, 1, 1, 200, 0, 0, 128);
+
+    struct Case {
+        int w, h;
+    };
+    for (const Case& win : {Case{960, 640}, Case{480, 640}, Case{1280, 720}}) {
+        runner().setWindowSize(win.w, win.h);
+        const Picture p = draw(list);
+        ASSERT_EQ(p.w, win.w);
+        ASSERT_EQ(p.h, win.h);
+        EXPECT_TRUE(near(p.atDesign(50, 50), Color3B{255, 0, 0})) << win.w;
+        EXPECT_TRUE(near(p.atDesign(250, 50), Color3B{128, 128, 178})) << win.w;  // half white over
+        EXPECT_TRUE(near(p.atDesign(450, 50), Color3B{100, 0, 100})) << win.w;    // added red
+        EXPECT_TRUE(near(p.atDesign(150, 50), Color3B{0, 0, 100})) << win.w;
+        EXPECT_TRUE(near(p.atDesign(50, 150), Color3B{0, 0, 100})) << win.w;
+        // y is up: the red square sits at the bottom-left corner of the picture.
+        EXPECT_TRUE(near(at(p, 1, p.h - 2), Color3B{255, 0, 0})) << win.w;
+        EXPECT_TRUE(near(at(p, 1, 1), Color3B{0, 0, 100})) << win.w;
+        // Its right edge is at 100 / 960 of the width on every window.
+        const int edge = 100 * win.w / 960;
+        EXPECT_TRUE(near(at(p, edge - 2, p.h - 2), Color3B{255, 0, 0})) << win.w;
+        EXPECT_TRUE(near(at(p, edge + 1, p.h - 2), Color3B{0, 0, 100})) << win.w;
+    }
+}
+
+TEST_F(RenderTest, SpritesCarryRotationUnequalScaleOpacityAndColour) {
+    Scene* scene = stage();
+    const std::string white = writePicture(dir_, "white", 100, 20, Color3B{255, 255, 255});
+    // 100 x 20 scaled (2, 1) is 200 x 20; turned 90 degrees it stands 200 tall, 20 wide.
+    auto bar = Sprite::create(white);
+    bar->setPosition(200, 320);
+    bar->setScale(2, 1);
+    bar->setRotation(90);
+    scene->addChild(bar);
+    // 30 degrees clockwise: the tip of a long bar goes right and down.
+    auto tilted = Sprite::create(white);
+    tilted->setAnchorPoint(Vec2(0, 0.5f));
+    tilted->setPosition(500, 400);
+    tilted->setScale(2, 0.5f);
+    tilted->setRotation(30);
+    scene->addChild(tilted);
+    auto tinted = Sprite::create(white);
+    tinted->setPosition(800, 100);
+    tinted->setColor(Color3B{255, 0, 0});
+    tinted->setOpacity(128);
+    scene->addChild(tinted);
+    auto glow = Sprite::create(writePicture(dir_, "grey", 10, 10, Color3B{100, 100, 100}));
+    glow->setPosition(800, 500);
+    glow->setScale(4);
+    glow->setBlend(Blend::Additive);
+    scene->addChild(glow);
+    auto under = Sprite::create(writePicture(dir_, "blue", 10, 10, Color3B{0, 0, 200}));
+    under->setPosition(800, 500);
+    under->setScale(8);
+    scene->addChild(under, -1);
+
+    const Picture p = drawScene();
+    const Color3B black{0, 0, 0}, whiteC{255, 255, 255};
+    EXPECT_TRUE(near(p.atDesign(200, 320), whiteC));
+    EXPECT_TRUE(near(p.atDesign(200, 415), whiteC));
+    EXPECT_TRUE(near(p.atDesign(200, 225), whiteC));
+    EXPECT_TRUE(near(p.atDesign(200, 430), black));
+    EXPECT_TRUE(near(p.atDesign(215, 320), black));
+    EXPECT_TRUE(near(p.atDesign(185, 320), black));
+    // Along the tilted bar: 150 points from its start at 30 degrees below the horizontal.
+    EXPECT_TRUE(near(p.atDesign(500 + 150 * 0.866f, 400 - 150 * 0.5f), whiteC));
+    EXPECT_TRUE(near(p.atDesign(500 + 150, 400), black));
+    EXPECT_TRUE(near(p.atDesign(800, 100), Color3B{128, 0, 0}));      // red at half opacity
+    EXPECT_TRUE(near(p.atDesign(800, 500), Color3B{100, 100, 255}));  // grey added onto blue
+    EXPECT_TRUE(near(p.atDesign(800, 530), Color3B{0, 0, 200}));      // blue outside the glow
+}
+
+TEST_F(RenderTest, OpacityCascadesAndHiddenNodesDrawNothing) {
+    Scene* scene = stage();
+    const std::string white = writePicture(dir_, "white", 40, 40, Color3B{255, 255, 255});
+    auto parent = Sprite::create(white);
+    parent->setPosition(100, 100);
+    parent->setOpacity(128);
+    scene->addChild(parent);
+    auto child = Sprite::create(white);
+    child->setPosition(220, 20);  // in the parent's space: (300, 100) on screen
+    parent->addChild(child);
+    auto hidden = Sprite::create(white);
+    hidden->setPosition(500, 100);
+    hidden->setVisible(false);
+    scene->addChild(hidden);
+    const Picture p = drawScene();
+    EXPECT_TRUE(near(p.atDesign(100, 100), Color3B{128, 128, 128}));
+    EXPECT_TRUE(near(p.atDesign(300, 100), Color3B{128, 128, 128}));
+    EXPECT_TRUE(near(p.atDesign(500, 100), Color3B{0, 0, 0}));
+}
+
+TEST_F(RenderTest, PicturesGoToTheGpuOnceAndAreForgotten) {
+    Scene* scene = stage();
+    const std::string path = writePicture(dir_, "one", 8, 8, Color3B{0, 255, 0});
+    auto a = Sprite::create(path);
+    a->setPosition(100, 100);
+    scene->addChild(a);
+    auto b = Sprite::create(path);
+    b->setPosition(200, 100);
+    scene->addChild(b);
+    drawScene();
+    drawScene();
+    ASSERT_TRUE(offscreen_.started());
+    EXPECT_EQ(offscreen_.backend()->gpuTextureCount(), 1u);  // one picture, shared
+    EXPECT_NE(a->getTexture()->backendHandle, nullptr);
+
+    // A picture that dies tells the renderer, which lets its copy go.
+    a.reset();
+    b.reset();
+    scene->removeAllChildren();
+    textures().removeAllTextures();
+    EXPECT_EQ(offscreen_.backend()->gpuTextureCount(), 0u);
+
+    // A file that is not a picture draws nothing and breaks nothing.
+    auto broken = std::make_shared<Texture>("broken", dir_ + "/missing.png", 8, 8);
+    auto s = Sprite::create();
+    s->setTexture(broken);
+    s->setPosition(100, 100);
+    scene->addChild(s);
+    const Picture p = drawScene();
+    EXPECT_TRUE(near(p.atDesign(100, 100), Color3B{0, 0, 0}));
+}
+
+TEST_F(RenderTest, ReadPixelsSeesTheLastFrameAfterPresent) {
+    DrawList list;
+    list.rect(Affine::identity(), Size(960, 640), 10, 200, 30, 255);
+    offscreen_.drawFrame(list);
+    offscreen_.present();
+    Picture p;
+    ASSERT_TRUE(offscreen_.readPixels(p.rgba, p.w, p.h));
+    EXPECT_TRUE(near(p.atDesign(480, 320), Color3B{10, 200, 30}));
+}
+
+TEST_F(RenderTest, RenderToFileWritesTheCurrentFrame) {
+    Scene* scene = stage();
+    auto box = ColourBox::create(Size(960, 640), Color3B{40, 80, 120});
+    scene->addChild(box);
+    const std::string out = dir_ + "/frame.png";
+    ASSERT_TRUE(renderToFile(out));
+    Picture p;
+    ASSERT_TRUE(p.load(out));
+    EXPECT_EQ(p.w, 960);
+    EXPECT_TRUE(near(p.atDesign(10, 10), Color3B{40, 80, 120}));
+}
+
+}  // namespace
+}  // namespace qm::test

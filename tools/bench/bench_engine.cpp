@@ -1,0 +1,183 @@
+// Engine benchmarks: the headless frame rate without drawing, and a full frame drawn through
+// the offscreen renderer (Mesa's OpenGL here; SDL's software renderer for comparison).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/actions/action.h"
+#include "engine/core/engine.h"
+#include "engine/core/runner.h"
+#include "engine/core/scene.h"
+#include "engine/core/sprite.h"
+#include "engine/core/texture.h"
+#include "engine/platform/headless/offscreen_renderer.h"
+#include "engine/platform/sdl/image_codec.h"
+#include "engine/render/draw_list.h"
+
+using namespace qm;
+
+namespace {
+
+// About 300 nodes: 30 groups of a holder and 9 children; 50 of them run endless actions.
+ScenePtr busyScene() {
+    auto scene = Scene::create();
+    auto layer = Layer::create();
+    scene->addChild(layer);
+    int actions = 0;
+    for (int g = 0; g < 30; ++g) {
+        auto group = Node::create();
+        group->setPosition(float(g * 30), float(g * 20));
+        layer->addChild(group, g % 3);
+        for (int i = 0; i < 9; ++i) {
+            auto n = Sprite::create();
+            n->setContentSize(Size(20, 20));
+            n->setPosition(float(i * 10), float(i * 5));
+            group->addChild(n, i % 2);
+            if (actions < 50 && (g * 9 + i) % 5 == 0) {
+                ++actions;
+                if (actions % 2)
+                    n->runAction(RepeatForever::create(Sequence::create(
+                        MoveBy::create(0.5, Vec2(30, 0)), MoveBy::create(0.5, Vec2(-30, 0)))));
+                else
+                    n->runAction(RepeatForever::create(RotateBy::create(1.0, 90)));
+            }
+        }
+    }
+    return scene;
+}
+
+// Nodes and running actions below a node, to show what the frame loop is carrying.
+void countTree(Node* n, int& nodes, int& actions) {
+    ++nodes;
+    actions += int(n->getNumberOfRunningActions());
+    for (auto& c : n->getChildren()) countTree(c.get(), nodes, actions);
+}
+
+void BM_HeadlessFrames(benchmark::State& state) {
+    initEngine();
+    runner().runWithScene(busyScene());
+    runner().frame();
+    for (auto _ : state) runner().frame();
+    int nodes = 0, actions = 0;
+    countTree(runner().getRunningScene(), nodes, actions);
+    state.counters["nodes"] = nodes;
+    state.counters["actions"] = actions;
+    state.counters["frames_per_s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    shutdownEngine();
+}
+BENCHMARK(BM_HeadlessFrames);
+
+// The same scene walked into a draw list each frame (the CPU half of drawing).
+void BM_FramesWithDrawList(benchmark::State& state) {
+    initEngine();
+    runner().runWithScene(busyScene());
+    runner().frame();
+    DrawList list;
+    for (auto _ : state) {
+        runner().frame();
+        runner().render(list);
+        benchmark::DoNotOptimize(list.vertices.data());
+    }
+    state.counters["frames_per_s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    shutdownEngine();
+}
+BENCHMARK(BM_FramesWithDrawList);
+
+std::string g_pictures;
+
+// A backdrop and a few 64 x 64 pictures, written once as PNG files.
+void makePictures() {
+    if (!g_pictures.empty()) return;
+    char tmpl[] = "/tmp/qmbenchXXXXXX";
+    g_pictures = mkdtemp(tmpl);
+    std::atexit([] { std::filesystem::remove_all(g_pictures); });
+    installSdlImageCodec();
+    std::vector<uint8_t> px(960 * 640 * 4);
+    for (int y = 0; y < 640; ++y)
+        for (int x = 0; x < 960; ++x) {
+            uint8_t* p = &px[(size_t(y) * 960 + x) * 4];
+            p[0] = uint8_t(200 + x % 50);
+            p[1] = uint8_t(180 + y % 70);
+            p[2] = 230;
+            p[3] = 255;
+        }
+    encodePng(g_pictures + "/backdrop.png", px, 960, 640);
+    for (int k = 0; k < 5; ++k) {
+        std::vector<uint8_t> s(64 * 64 * 4);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                uint8_t* p = &s[(size_t(y) * 64 + x) * 4];
+                const float d = std::hypot(x - 31.5f, y - 31.5f);
+                p[0] = uint8_t(60 * k);
+                p[1] = uint8_t(255 - 40 * k);
+                p[2] = uint8_t(x * 4);
+                p[3] = d < 30 ? 255 : d < 32 ? 128 : 0;
+            }
+        encodePng(g_pictures + "/s" + std::to_string(k) + ".png", s, 64, 64);
+    }
+}
+
+// A full 960 x 640 screen: the backdrop and 150 rotated, translucent sprites that keep moving.
+// range(0): how many different pictures the sprites cycle through (1 batches everything).
+void drawBench(benchmark::State& state, const char* driver) {
+    makePictures();
+    initEngine();
+    OffscreenRenderer offscreen(driver);
+    engine().renderer = &offscreen;
+    if (!offscreen.start()) {
+        state.SkipWithError(offscreen.error().c_str());
+        return;
+    }
+    if (offscreen.backend()->driverName() != driver) {
+        state.SkipWithError(("got the " + offscreen.backend()->driverName() + " renderer").c_str());
+        return;
+    }
+    auto scene = Scene::create();
+    auto back = Sprite::create(g_pictures + "/backdrop.png");
+    back->setPosition(480, 320);
+    scene->addChild(back);
+    const int kinds = int(state.range(0));
+    for (int i = 0; i < 150; ++i) {
+        auto s = Sprite::create(g_pictures + "/s" + std::to_string(i % kinds) + ".png");
+        s->setPosition(float(40 + (i * 67) % 880), float(40 + (i * 41) % 560));
+        s->setRotation(float(i * 13));
+        s->setScale(1.0f + (i % 3) * 0.2f, 0.8f);
+        s->setOpacity(uint8_t(120 + i % 100));
+        scene->addChild(s);
+        s->runAction(RepeatForever::create(RotateBy::create(2.0, 360)));
+    }
+    runner().runWithScene(scene);
+    DrawList list;
+    for (int i = 0; i < 3; ++i) {  // pictures reach the GPU outside the timing
+        runner().frame();
+        runner().render(list);
+        offscreen.drawFrame(list);
+        offscreen.backend()->finish();
+    }
+    for (auto _ : state) {
+        runner().frame();
+        runner().render(list);
+        offscreen.drawFrame(list);
+        offscreen.backend()->finish();
+    }
+    runner().reset();
+    engine().renderer = nullptr;
+    shutdownEngine();
+}
+
+void BM_DrawFrameOpenGL(benchmark::State& state) { drawBench(state, "opengl"); }
+BENCHMARK(BM_DrawFrameOpenGL)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DrawFrameSoftware(benchmark::State& state) { drawBench(state, "software"); }
+BENCHMARK(BM_DrawFrameSoftware)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
