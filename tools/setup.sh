@@ -44,6 +44,11 @@ case "$mode" in
     ;;
   test)
     status=0
+    # The bridge takes calls from other threads: its tests also run under ThreadSanitizer.
+    echo "== tsan bridge tests"
+    cmake --preset tsan >/dev/null
+    cmake --build --preset tsan -j "$jobs" --target test_bridge
+    TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/test_bridge || status=1
     for preset in default asan; do
       echo "== $preset build"
       build "$preset"
