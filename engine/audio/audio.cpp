@@ -12,9 +12,13 @@ AudioEngine::~AudioEngine() = default;
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> b) { backend_ = std::move(b); }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+    // The one background track plays on across screens: asking again for the looped track
+    // that is already playing keeps it going instead of starting it over.
+    if (loop && musicLoops_ && file == music_) return;
     const std::string path = files().fullPathFor(file, "sound");
     if (path.empty()) return;
     music_ = file;
+    musicLoops_ = loop;
     trace().emit("music", {{"file", file}});
     if (backend_) {
         backend_->playMusic(path, loop);

@@ -5,6 +5,7 @@
 // - playEffect returns a new id (> 0) per call; a missing file plays nothing, returns 0 and
 //   writes a `missing` event.
 // - stopAllEffects stops every effect, looped ones included.
+// - Asking for the looped background track that is already playing changes nothing.
 #pragma once
 
 #include <memory>
@@ -40,6 +41,7 @@ public:
 private:
     std::unique_ptr<AudioBackend> backend_;
     std::string music_;
+    bool musicLoops_ = false;
     float musicVolume_ = 1;
     unsigned nextId_ = 1;
 };

@@ -48,6 +48,7 @@ protected:
 
 TEST_F(AudioTest, EffectsMusicAndVolumeAreTracedAndPlayed) {
     audio().playBackgroundMusic("sounds/bg.mp3", true);
+    audio().playBackgroundMusic("sounds/bg.mp3", true);  // already playing: not started over
     audio().setBackgroundMusicVolume(0);
     unsigned a = audio().playEffect("selection.mp3");  // bare name, through the search path
     unsigned b = audio().playEffect("sounds/tick-sound.mp3", true, 1.0f, -0.5f, 0.25f);

@@ -1,0 +1,38 @@
+#include "app/LevelOrder.h"
+
+namespace {
+
+// A level gets its factory here when its screen lands, e.g.
+//   {1, "GamePlayScenceBusinessTime", &GamePlayScenceBusinessTime::createScene},
+const std::array<LevelEntry, 10> kLevels = {{
+    {1, "GamePlayScenceBusinessTime", nullptr},
+    {2, "GamePlayScenceConstruction", nullptr},
+    {3, "GamePlayScenceInvitationCard", nullptr},
+    {4, "GamePlayScenceInagurationSpa", nullptr},
+    {5, "GamePlayScenceMakeUp", nullptr},
+    {6, "GamePlayScenceDressUp", nullptr},
+    {7, "GamePlayScenceDesigning", nullptr},
+    {8, "GamePlayScenceShoesDesigning", nullptr},
+    {9, "GamePlayScenceRoomCleaning", nullptr},
+    {10, "GamePlayScenceMusicConcert", nullptr},
+}};
+
+}  // namespace
+
+const std::array<LevelEntry, 10>& levelOrder() { return kLevels; }
+
+const LevelEntry* levelEntry(unsigned level) {
+    if (level < 1 || level > kLevels.size()) return nullptr;
+    return &kLevels[level - 1];
+}
+
+bool isLevelBuilt(unsigned level) {
+    const LevelEntry* e = levelEntry(level);
+    return e && e->createScene;
+}
+
+qm::ScenePtr createLevelScene(unsigned level) {
+    const LevelEntry* e = levelEntry(level);
+    if (!e || !e->createScene) return nullptr;
+    return e->createScene();
+}
