@@ -1,11 +1,12 @@
 #include "app/LevelOrder.h"
 
+#include "levels/GamePlayScenceBusinessTime/GamePlayScenceBusinessTime.h"
+
 namespace {
 
-// A level gets its factory here when its screen lands, e.g.
-//   {1, "GamePlayScenceBusinessTime", &GamePlayScenceBusinessTime::createScene},
+// A level gets its factory here when its screen lands.
 const std::array<LevelEntry, 10> kLevels = {{
-    {1, "GamePlayScenceBusinessTime", nullptr},
+    {1, "GamePlayScenceBusinessTime", &GamePlayScenceBusinessTime::createScene},
     {2, "GamePlayScenceConstruction", nullptr},
     {3, "GamePlayScenceInvitationCard", nullptr},
     {4, "GamePlayScenceInagurationSpa", nullptr},

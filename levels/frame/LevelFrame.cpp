@@ -1,0 +1,329 @@
+#include "levels/frame/LevelFrame.h"
+
+#include "app/LevelOrder.h"
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/core/runner.h"
+#include "engine/core/texture.h"
+#include "engine/core/trace.h"
+#include "engine/timeline/scene_file.h"
+#include "promo/NDKHelper.h"
+#include "screens/GamePlaySceneSelection.h"
+#include "screens/LevelUp.h"
+#include "screens/PromoPlaces.h"
+
+using namespace qm;
+
+void reportMissingChild(const std::string& name) {
+    trace().emit("missing", {{"what", "node"}, {"name", name}});
+}
+
+bool LevelFrame::init(PhysicsWorld* world) {
+    // Each level starts with an empty texture cache.
+    textures().removeAllTextures();
+    setPhyWorld(world);
+
+    auto contacts = PhysicsContactListener::create();
+    contacts->onContactBegin = [this](PhysicsContact& c) { return onContactBegin(c); };
+    contacts->onContactPreSolve = [this](PhysicsContact& c) { return onContactPreSolve(c); };
+    contacts->onContactPostSolve = [this](PhysicsContact& c) { onContactPostSolve(c); };
+    dispatcher().addEventListenerWithSceneGraphPriority(contacts, this);
+
+    setAccelerometerEnabled(true);
+    dispatcher().addEventListenerWithSceneGraphPriority(
+        AccelerationListener::create([this](const Acceleration& a) { onAcceleration(a); }), this);
+
+    auto touch = TouchListener::create();
+    touch->setSwallowTouches(true);
+    touch->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };
+    touch->onTouchMoved = [this](Touch* t) { onTouchMoved(t); };
+    touch->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
+    touch->onTouchCancelled = [this](Touch* t) { onTouchCancelled(t); };
+    dispatcher().addEventListenerWithSceneGraphPriority(touch, this);
+
+    // The step flags are the level's members, all false until its steps arm them.
+    auto mainNode = SceneFile::createNode(mainSceneFile());
+    mainNode->setPosition(480, 320);
+    mainNode->setAnchorPoint(Vec2(0.5f, 0.5f));
+    addChild(mainNode, 0);
+    main_ = mainNode.get();
+    mainTimeline_ = runTimeline(main_, mainSceneFile());
+
+    buildLevel();
+
+    // The first level loads its tick book with its own content; the others in LoadButton.
+    if (!setup_.tickBookPicture) loadTickBook();
+
+    playEffect("sounds/expressions/" + std::to_string(randomInt() % 8) + ".mp3", false);
+
+    levelUpNode_ = SceneFile::createNode("levelUp.csb");
+    levelUpTimeline_ = SceneFile::createTimeline("levelUp.csb");
+
+    auto hand = Sprite::create("hand-XS.png");
+    hand->setName("hand");
+    hand->setPosition(setup_.handAt);
+    hand->setRotation(setup_.handRotation);
+    addChild(hand, 3);
+    hand->setVisible(false);
+    hand_ = hand.get();
+    shakeNodeEase(hand_, setup_.handSwing.x, setup_.handSwing.y, 0.3f);
+
+    LoadButton();
+
+    // Lies just above the design area: it covers the space under a banner when the screen is
+    // squeezed.
+    auto strip = Sprite::create("black.png");
+    strip->setName("blackStrip");
+    strip->setAnchorPoint(Vec2(0, 0));
+    strip->setScale(9.8f, 10);
+    strip->setPosition(0, 640);
+    addChild(strip, 20);
+    blackStrip_ = strip.get();
+    return true;
+}
+
+void LevelFrame::setPhyWorld(PhysicsWorld* world) {
+    world_ = world;
+    const Size v = runner().getVisibleSize();
+    auto edge = Node::create();
+    edge->setName("edgeBox");
+    edge->setPosition(v.width / 2, v.height / 2);
+    edge->setPhysicsBody(PhysicsBody::createEdgeBox(v, 3));
+    addChild(edge);
+}
+
+void LevelFrame::loadTickBook() {
+    auto book = SceneFile::createNode("Book.csb");
+    book->setName("tickBook");
+    book->setPosition(0, 0);
+    book->setAnchorPoint(Vec2(0, 0));
+    addChild(book, 10);
+    tickBook_ = book.get();
+    tickBookTimeline_ = runTimeline(tickBook_, "Book.csb");
+    if (setup_.tickBookPicture) need<Sprite>(tickBook_, "book")->setTexture(setup_.tickBookPicture);
+}
+
+void LevelFrame::LoadButton() {
+    if (setup_.tickBookPicture) loadTickBook();
+
+    auto hudButton = [this](const char* picture, const char* name, float x) {
+        auto s = Sprite::create(picture);
+        s->setName(name);
+        s->setPosition(x, kHudY);
+        addChild(s, 1);
+        return s.get();
+    };
+    if (setup_.cameraX > 0) camera_ = hudButton("camera.png", "camera", setup_.cameraX);
+    if (setup_.nextX > 0) next_ = hudButton("next.png", "next", setup_.nextX);
+    home_ = hudButton("home.png", "home", setup_.homeX);
+
+    addSoundButton(setup_.soundX, kHudY, this);
+
+    auto effect = [this](const char* file, const char* name, Vec2 at, int z) {
+        auto p = ParticleSystem::create(file);
+        p->setName(name);
+        p->setPosition(at);
+        addChild(p, z);
+        p->stopSystem();
+        return p.get();
+    };
+    burst_ = effect("particles/explosion.plist", "burst", Vec2(480, 320), 5);
+    trail_ = effect("particles/tinyExp.plist", "trail", Vec2(480, 320), 6);
+    dressBurst_ = effect("particles/dressExp.plist", "dressBurst", Vec2(510, 50), 6);
+
+    auto frame = Sprite::create("frame.png");
+    frame->setName("photoFrame");
+    frame->setPosition(0, 0);
+    frame->setAnchorPoint(Vec2(0, 0));
+    frame->setVisible(false);
+    addChild(frame, 20);
+    photoFrame_ = frame.get();
+
+    // The opening sequence runs underneath the loading overlay.
+    loadInterAd(this, nullptr);
+}
+
+void LevelFrame::onEnter() {
+    // The exit dialog (back key) of this screen, with no menu; promoPlaces gives no node until
+    // the promotion module brings the dialog.
+    if (auto exitMenu = promoPlaces::createExitMenu(nullptr, this)) {
+        addChild(exitMenu, 100);
+        exitMenu_ = exitMenu.get();
+    }
+    loadAd::onEnter();
+}
+
+void LevelFrame::onEnterTransitionDidFinish() {
+    loadAd::onEnterTransitionDidFinish();
+    startLevel();
+}
+
+// ---- touch
+
+bool LevelFrame::hits(const Node* node, Vec2 point) {
+    return node && node->getBoundingBox().containsPoint(point);
+}
+
+bool LevelFrame::hitsButton(const Node* button, Vec2 point) {
+    // A hidden HUD button (camera route, failed capture) cannot be pressed.
+    return button && button->isVisible() && hits(button, point);
+}
+
+bool LevelFrame::onTouchBegan(Touch* touch) {
+    // Not claimed: the rest of this gesture does not come here either.
+    if (!isSceneTouchEnable()) return false;
+    const Vec2 p = convertToNodeSpace(touch->getLocation());
+    for (const Lens& l : lenses_) iMover(l.factor, l.node, l.rest, p);
+
+    if (hitsButton(home_, p)) {
+        homeTapped();
+        return true;
+    }
+    if (hitsButton(next_, p)) {
+        nextTapped();
+        return true;
+    }
+    if (hitsButton(camera_, p)) {
+        if (cameraGate()) forwardButtonTapped();
+        return true;
+    }
+    levelTouchBegan(p);
+    return true;
+}
+
+void LevelFrame::onTouchMoved(Touch* touch) {
+    const Vec2 p = convertToNodeSpace(touch->getLocation());
+    if (trail_) trail_->setPosition(p);
+    for (const Lens& l : lenses_) iMover(l.factor, l.node, l.rest, p);
+    levelTouchMoved(p);
+}
+
+void LevelFrame::onTouchEnded(Touch* touch) {
+    if (trail_) trail_->stopSystem();
+    for (const Lens& l : lenses_) l.node->setPosition(l.rest);
+    levelTouchEnded(convertToNodeSpace(touch->getLocation()));
+}
+
+void LevelFrame::homeTapped() {
+    disableSceneTouch();
+    // Cancels every timed step still pending.
+    stopAllActions();
+    stopAllEffect();
+    playEffect("sounds/selection.mp3");
+    dispatcher().removeEventListenersForTarget(this, true);
+    runWithInterScene(GamePlaySceneSelection::createScene());
+}
+
+void LevelFrame::nextTapped() {
+    // A level that is not in this build yet: the button does nothing.
+    if (!isLevelBuilt(setup_.level + 1)) return;
+    if (setup_.nextClicks) playEffect("sounds/selection.mp3");
+    stopAllEffect();
+    disableSceneTouch();
+    dispatcher().removeEventListenersForTarget(this, true);
+    runWithInterScene(createLevelScene(setup_.level + 1));
+}
+
+// ---- helpers for the levels
+
+TimelinePtr LevelFrame::runTimeline(Node* node, const std::string& file) {
+    auto tl = SceneFile::createTimeline(file);
+    node->runAction(tl);
+    tl->gotoFrameAndPause(0);
+    return tl;
+}
+
+void LevelFrame::addLens(Node* character, float factor) {
+    Node* lens = need(need(need(need(character, "Main"), "faceBone"), "lenBone"), "len");
+    lenses_.push_back(Lens{lens, lens->getPosition(), factor});
+}
+
+void LevelFrame::burst() {
+    if (burst_) burst_->resetSystem();
+}
+
+void LevelFrame::trailAt(Vec2 point) {
+    if (!trail_) return;
+    trail_->setPosition(point);
+    trail_->resetSystem();
+}
+
+void LevelFrame::talk(Timeline& popUp, const std::string& voice, const std::string& lipAnimation) {
+    playEffect(voice);
+    popUp.play(lipAnimation, true);
+}
+
+void LevelFrame::endTalk(Timeline& popUp, int restFrame) {
+    popUp.stop();
+    popUp.gotoFrameAndPause(restFrame);
+}
+
+// ---- tick book and level end
+
+void LevelFrame::playTickBook() {
+    if (tickBookTimeline_) tickBookTimeline_->play("TickAni", false);
+    playEffect("sounds/tick-sound.mp3", true);
+}
+
+void LevelFrame::levelEnd() {
+    // Also ends the looped tick sound.
+    stopAllEffect();
+    if (home_) home_->setScale(0);
+    if (next_) next_->setScale(0);
+    if (auto overlay = LevelUp::createLevelUp(nullptr, this, int(setup_.level))) {
+        addChild(overlay, 20);
+        overlay->showLevel();
+    }
+}
+
+// ---- item grid
+
+void LevelFrame::gridFun() {
+    for (int c = 0; c < gridCategories_; ++c)
+        for (int p = 0; p < gridPages_; ++p)
+            for (int s = 0; s < gridSlots_; ++s)
+                if (Node* item = gridItems_[gridIndex(c, p, s)]) item->setVisible(false);
+    for (int s = 0; s < gridSlots_; ++s) {
+        stopAllEffect();
+        if (Node* item = gridItems_[gridIndex(gridCategory_, gridPage_, s)]) item->setVisible(true);
+    }
+}
+
+void LevelFrame::gridFunOut() {
+    for (int c = 0; c < gridCategories_; ++c)
+        for (int p = 0; p < gridPages_; ++p)
+            for (int s = 0; s < gridSlots_; ++s)
+                if (Node* item = gridItems_[gridIndex(c, p, s)]) item->setVisible(false);
+    if (gridPanel_) gridPanel_->setVisible(false);
+}
+
+// ---- camera route
+
+void LevelFrame::setHudVisible(bool visible) {
+    for (Node* b :
+         {static_cast<Node*>(home_), static_cast<Node*>(next_), static_cast<Node*>(camera_)})
+        if (b) b->setVisible(visible);
+    setToolButtonsVisible(visible);
+}
+
+void LevelFrame::forwardButtonTapped() {
+    playEffect("sounds/camera.mp3");
+    setHudVisible(false);
+    if (gridPanel_) gridPanel_->setVisible(false);
+    if (photoFrame_) photoFrame_->setVisible(true);
+    // The screen may be gone when the capture ends.
+    std::weak_ptr<Node> self = weak();
+    captureScreen("GalleryImageName.png", [self, this](bool ok, const std::string& path) {
+        if (self.lock()) onScreenShot(ok, path);
+    });
+}
+
+void LevelFrame::onScreenShot(bool succeeded, const std::string&) {
+    // A failed capture leaves the HUD hidden.
+    if (!succeeded) return;
+    setHudVisible(true);
+    if (photoFrame_) photoFrame_->setVisible(false);
+    photoTaken_ = true;
+    if (gridPanel_) gridPanel_->setVisible(false);
+    SendMessageWithParams("savePhoto", nullptr);
+}

@@ -1,0 +1,18 @@
+# Shared part of the level 1 scenarios: plays one script headless from launch and checks its
+# trace (and shots) with the script's checker.
+#   level1_scenario NAME SEED      runs NAME.script, then NAME_check.py TRACE SHOTS
+# The caller passes the game and the build folder as its two arguments ($1, $2).
+level1_scenario() {
+  local name=$1 seed=$2
+  local here work shots
+  here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+  work=$(mktemp -d)
+  # shellcheck disable=SC2064
+  trap "rm -rf '$work'" EXIT
+  shots="$QM_BUILD/shots/$name"
+  rm -rf "$shots"
+  "$QM_GAME" --headless --content "$QM_BUILD/content" --script "$here/$name.script" \
+    --trace "$work/trace.jsonl" --shots "$shots" --seed "$seed" --data-dir "$work/data" --ads none ||
+    { echo "$name: the game failed"; return 1; }
+  python3 "$here/${name}_check.py" "$work/trace.jsonl" "$shots"
+}
