@@ -30,20 +30,10 @@
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/draw_list.h"
 
-// The sound back-ends come from their own module; until it is there the game plays silently.
-#if __has_include("engine/platform/sdl/audio_mixer.h")
-#include "engine/platform/sdl/audio_mixer.h"
-#define QM_HAVE_MIXER 1
-#endif
-// The desktop stand-in for the Java side (ads, gallery, addresses, the `bridge` command).
-#if __has_include("engine/platform/desktop/java_side.h")
 #include "engine/platform/desktop/java_side.h"
-#define QM_HAVE_JAVA_SIDE 1
-#endif
-#if __has_include("engine/platform/headless/audio_silent.h")
+#include "engine/platform/desktop/url_opener.h"
 #include "engine/platform/headless/audio_silent.h"
-#define QM_HAVE_SILENT 1
-#endif
+#include "engine/platform/sdl/audio_mixer.h"
 
 namespace {
 
@@ -77,14 +67,9 @@ bool readScript(const std::string& path, std::string& text) {
 
 void setAudioBackend(bool headless) {
     std::unique_ptr<qm::AudioBackend> backend;
-#ifdef QM_HAVE_MIXER
     if (!headless) backend = qm::makeMixerAudioBackend();
-#endif
-#ifdef QM_HAVE_SILENT
-    if (!backend) backend = qm::makeSilentAudioBackend();
-#endif
-    (void)headless;
-    if (backend) qm::audio().setBackend(std::move(backend));
+    if (!backend) backend = qm::makeSilentAudioBackend();  // no device: the game plays silently
+    qm::audio().setBackend(std::move(backend));
 }
 
 // Keeps frames 1/60 s apart on the wall clock; a long stall is not made up for in a rush.
@@ -235,12 +220,12 @@ int main(int argc, char** argv) {
                       [&app] { app.applicationWillEnterForeground(); }});
     }
     setAudioBackend(o.headless);
-#ifdef QM_HAVE_JAVA_SIDE
     qm::desktop::installJavaSide();
+    // Headless runs are tests and demos: an address is traced and logged, no browser opens.
+    if (o.headless) qm::desktop::setSpawnFunction([](const std::vector<std::string>&) { return true; });
     struct JavaSideGuard {
         ~JavaSideGuard() { qm::desktop::uninstallJavaSide(); }
     } javaSideGuard;
-#endif
     std::unique_ptr<qm::automation::ScriptPlayer> player;
     if (script)
         player = std::make_unique<qm::automation::ScriptPlayer>(
