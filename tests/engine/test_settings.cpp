@@ -9,6 +9,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/settings.h"
+#include "engine/core/trace.h"
 #include "tests/support/test_support.h"
 
 namespace qm {
@@ -72,6 +73,7 @@ TEST_F(EngineTest, CrashDuringSettingsWritesLeavesAWholeFile) {
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            trace().setSink(nullptr);  // the child's writes must not pile up in the parent's log
             Settings s;
             s.open(path);
             const std::string pad(20000, 'x');  // large enough that a write takes a while
