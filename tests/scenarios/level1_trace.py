@@ -7,38 +7,19 @@ failure and exits non-zero if there was any; a `missing` event or an exit code o
 always fails.
 """
 
-import json
 import os
 import struct
 import sys
-import zlib
 
-FRAME = 1.0 / 60
+from screens_trace import FRAME, load, pixel_at_design, read_png, same_time  # noqa: F401
+
 LEVEL = "GamePlayScenceBusinessTime"
 MAIN = "BusinessTime"          # the main scene node's name in the trace
 TRAIL = "particles/tinyExp.plist"
 
 
-def load(path):
-    events = []
-    with open(path, encoding="utf-8") as f:
-        for n, line in enumerate(f, 1):
-            line = line.strip()
-            if line:
-                try:
-                    events.append(json.loads(line))
-                except json.JSONDecodeError as e:
-                    raise SystemExit("%s:%d: not JSON: %s" % (path, n, e))
-    return events
-
-
 def matches(e, ev, fields):
     return e.get("ev") == ev and all(e.get(k) == v for k, v in fields.items())
-
-
-def same_time(a, b):
-    """Trace times have three decimals: the same frame is within half a frame."""
-    return abs(a - b) < FRAME / 2
 
 
 class Check:
@@ -183,55 +164,9 @@ def png_size(path):
     return struct.unpack(">II", head[16:24])
 
 
-def read_png(path):
-    """(width, height, rows of RGBA bytes) of an 8-bit RGB or RGBA PNG without interlacing."""
-    with open(path, "rb") as f:
-        data = f.read()
-    pos, idat = 8, b""
-    w = h = bpp = 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            w, h, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if depth != 8 or colour not in (2, 6) or interlace:
-                raise ValueError("%s: only 8-bit RGB/RGBA, not interlaced" % path)
-            bpp = 4 if colour == 6 else 3
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    stride = w * bpp
-    rows, prev = [], bytearray(stride)
-    for y in range(h):
-        f = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b = prev[i]
-            cc = prev[i - bpp] if i >= bpp else 0
-            if f == 1:
-                line[i] = (line[i] + a) & 255
-            elif f == 2:
-                line[i] = (line[i] + b) & 255
-            elif f == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - cc
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - cc)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else cc)) & 255
-        rows.append((bytes(line), bpp))
-        prev = line
-    return w, h, rows
-
-
 def pixel(png, x, y):
     """RGB under a design-space point (960 x 640, origin bottom-left)."""
-    w, h, rows = png
-    px = min(w - 1, int(x * w / 960.0))
-    py = min(h - 1, int((640 - y) * h / 640.0))
-    line, bpp = rows[py]
-    return tuple(line[px * bpp:px * bpp + 3])
+    return pixel_at_design(png, x, y)
 
 
 def share(png, x0, y0, x1, y1, colour, tol=10, step=4):
