@@ -24,16 +24,15 @@
 #include "engine/core/runner.h"
 #include "engine/core/settings.h"
 #include "engine/core/trace.h"
-#include "engine/platform/headless/offscreen_renderer.h"
-#include "engine/platform/options.h"
-#include "engine/platform/sdl/image_codec.h"
-#include "engine/platform/sdl/sdl_window.h"
-#include "engine/render/draw_list.h"
-
 #include "engine/platform/desktop/java_side.h"
 #include "engine/platform/desktop/url_opener.h"
 #include "engine/platform/headless/audio_silent.h"
+#include "engine/platform/headless/offscreen_renderer.h"
+#include "engine/platform/options.h"
 #include "engine/platform/sdl/audio_mixer.h"
+#include "engine/platform/sdl/image_codec.h"
+#include "engine/platform/sdl/sdl_window.h"
+#include "engine/render/draw_list.h"
 
 namespace {
 
@@ -222,7 +221,8 @@ int main(int argc, char** argv) {
     setAudioBackend(o.headless);
     qm::desktop::installJavaSide();
     // Headless runs are tests and demos: an address is traced and logged, no browser opens.
-    if (o.headless) qm::desktop::setSpawnFunction([](const std::vector<std::string>&) { return true; });
+    if (o.headless)
+        qm::desktop::setSpawnFunction([](const std::vector<std::string>&) { return true; });
     struct JavaSideGuard {
         ~JavaSideGuard() { qm::desktop::uninstallJavaSide(); }
     } javaSideGuard;

@@ -22,8 +22,9 @@ void Animations::changeTexture(Sprite* sprite, const std::string& file) {
 
 void Animations::scaleUpDown(Node* node, float t, float a, float b) {
     if (!node) return;
-    node->runAction(RepeatForever::create(EaseBounceInOut::create(Sequence::create(
-        DelayTime::create(t), ScaleTo::create(t, a), DelayTime::create(t), ScaleTo::create(t, b)))));
+    node->runAction(RepeatForever::create(
+        EaseBounceInOut::create(Sequence::create(DelayTime::create(t), ScaleTo::create(t, a),
+                                                 DelayTime::create(t), ScaleTo::create(t, b)))));
 }
 
 void Animations::shakeNodeEase(Node* node, float dx, float dy, float t) {

@@ -27,7 +27,9 @@ public:
     void toggleSound();
     void menuSoundCallback(qm::Node* sender);
     void addSoundButton(qm::Vec2 position, qm::Node* layer);
-    void addSoundButton(float x, float y, qm::Node* layer) { addSoundButton(qm::Vec2(x, y), layer); }
+    void addSoundButton(float x, float y, qm::Node* layer) {
+        addSoundButton(qm::Vec2(x, y), layer);
+    }
 
     bool isMusicOn() const { return musicOn_; }
     bool isEffectsOn() const { return effectsOn_; }

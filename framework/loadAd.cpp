@@ -96,15 +96,15 @@ void loadAd::showImage() {
     const int load = settings().getIntegerForKey(keys::load, 5);
     const int show = settings().getIntegerForKey(keys::show, 1);
     if (useCase == 3) {
-        hostLayer_->runAction(Sequence::create(
-            DelayTime::create(0.2), CallFunc::create([this] { showRequest(); }), DelayTime::create(0.2),
-            CallFunc::create([this] {
-                settings().setBoolForKey(keys::isOnLoading, false);
-                SendMessageWithParams("showAd", nullptr);
-                setSceneScale(hostLayer_);
-                qm::log("i am back form another hell");
-                finishOverlay();
-            })));
+        hostLayer_->runAction(
+            Sequence::create(DelayTime::create(0.2), CallFunc::create([this] { showRequest(); }),
+                             DelayTime::create(0.2), CallFunc::create([this] {
+                                 settings().setBoolForKey(keys::isOnLoading, false);
+                                 SendMessageWithParams("showAd", nullptr);
+                                 setSceneScale(hostLayer_);
+                                 qm::log("i am back form another hell");
+                                 finishOverlay();
+                             })));
         return;
     }
     // Values other than 1, 2 and 3 may arrive with the downloaded rules: they behave as 2, so

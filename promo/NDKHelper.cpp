@@ -16,7 +16,8 @@
 namespace {
 // Every incoming call goes through the game's HandleMessage, installed as the program loads so
 // that no call can arrive before it is in place.
-[[maybe_unused]] const bool handlerInstalled = (qm::bridge::setIncomingHandler(HandleMessage), true);
+[[maybe_unused]] const bool handlerInstalled =
+    (qm::bridge::setIncomingHandler(HandleMessage), true);
 }  // namespace
 
 void SendMessageWithParams(const std::string& name, const qm::Dict* params) {
@@ -68,7 +69,7 @@ void HandleMessage(const std::string& name, const qm::Dict& params) {
 
 extern "C" JNIEXPORT void JNICALL
 Java_net_tarnworks_Quillmoor_AndroidNDKHelper_CPPNativeCallHandler(JNIEnv* env, jclass,
-                                                                     jstring json) {
+                                                                   jstring json) {
     if (!json) return;
     // Any thread: copy the text and leave everything else to the main thread.
     qm::bridge::deliverFromJava(qm::jni::stringFromJava(env, json));

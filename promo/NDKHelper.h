@@ -22,7 +22,8 @@ void AddSelector(const std::string& group, const std::string& name, qm::Selector
                  qm::Node* target);
 
 // The same with a member function of the target, e.g.
-//   AddSelector(BridgeGroup::AdSelectors, BridgeSelector::onCloseReturn, &loadAd::onCloseReturn, this);
+//   AddSelector(BridgeGroup::AdSelectors, BridgeSelector::onCloseReturn, &loadAd::onCloseReturn,
+//   this);
 template <class T>
 void AddSelector(const std::string& group, const std::string& name,
                  void (T::*method)(qm::Node*, const qm::Dict&), T* target) {

@@ -8,7 +8,7 @@
 // thread, where it is parsed and passed to HandleMessage.
 extern "C" JNIEXPORT void JNICALL
 Java_net_tarnworks_Quillmoor_AndroidNDKHelper_CPPNativeCallHandler(JNIEnv* env, jclass cls,
-                                                                     jstring json);
+                                                                   jstring json);
 
 // Outgoing messages go to AndroidNDKHelper.RecieveCppMessage(String) in `vm` from now on
 // (JNI_OnLoad does this when the library is loaded by Java; a program that starts its own JVM

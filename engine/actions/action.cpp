@@ -11,7 +11,7 @@ namespace qm {
 namespace {
 // Frame times add up in floating point; a step this close to its end counts as the end.
 constexpr double kEpsilon = 1e-6;
-}
+}  // namespace
 
 // ---------------------------------------------------------------- basics
 
@@ -78,7 +78,8 @@ void ScaleTo::startWithTarget(Node* t) {
 }
 void ScaleTo::update(double t) {
     if (target_)
-        target_->setScale(startX_ + (endX_ - startX_) * float(t), startY_ + (endY_ - startY_) * float(t));
+        target_->setScale(startX_ + (endX_ - startX_) * float(t),
+                          startY_ + (endY_ - startY_) * float(t));
 }
 
 void RotateBy::startWithTarget(Node* t) {
@@ -94,7 +95,8 @@ void FadeTo::startWithTarget(Node* t) {
     from_ = t->getOpacity();
 }
 void FadeTo::update(double t) {
-    if (target_) target_->setOpacity(static_cast<uint8_t>(std::lround(from_ + (int(to_) - int(from_)) * t)));
+    if (target_)
+        target_->setOpacity(static_cast<uint8_t>(std::lround(from_ + (int(to_) - int(from_)) * t)));
 }
 
 void TintBy::startWithTarget(Node* t) {
@@ -113,7 +115,8 @@ void TintBy::update(double t) {
 }
 
 void ProgressFromTo::update(double t) {
-    if (auto* bar = dynamic_cast<ProgressBar*>(target_)) bar->setPercentage(from_ + (to_ - from_) * float(t));
+    if (auto* bar = dynamic_cast<ProgressBar*>(target_))
+        bar->setPercentage(from_ + (to_ - from_) * float(t));
 }
 
 // ---------------------------------------------------------------- sequence
@@ -449,13 +452,15 @@ void ActionManager::update(double dt) {
             if (t->slots[k].removed || t->slots[k].addedFrame >= frame_) continue;
             ActionPtr a = t->slots[k].action;
             a->step(dt);
-            if (k < t->slots.size() && t->slots[k].action == a && a->isDone() && !t->slots[k].removed) {
+            if (k < t->slots.size() && t->slots[k].action == a && a->isDone() &&
+                !t->slots[k].removed) {
                 t->slots[k].removed = true;
                 a->stop();
             }
         }
         auto& s = t->slots;
-        s.erase(std::remove_if(s.begin(), s.end(), [](const Slot& x) { return x.removed; }), s.end());
+        s.erase(std::remove_if(s.begin(), s.end(), [](const Slot& x) { return x.removed; }),
+                s.end());
     }
     const size_t nUpdates = updates_.size();
     for (size_t i = 0; i < nUpdates; ++i) {

@@ -60,7 +60,10 @@ class ActionInstant : public FiniteTimeAction {
 public:
     void step(double) override;
     bool isDone() const override { return done_; }
-    void startWithTarget(Node* t) override { FiniteTimeAction::startWithTarget(t); done_ = false; }
+    void startWithTarget(Node* t) override {
+        FiniteTimeAction::startWithTarget(t);
+        done_ = false;
+    }
 
 protected:
     bool done_ = false;
@@ -106,7 +109,9 @@ public:
 class MoveTo : public ActionInterval {
 public:
     MoveTo(double d, Vec2 to) : ActionInterval(d), to_(to) {}
-    static std::shared_ptr<MoveTo> create(double d, Vec2 to) { return std::make_shared<MoveTo>(d, to); }
+    static std::shared_ptr<MoveTo> create(double d, Vec2 to) {
+        return std::make_shared<MoveTo>(d, to);
+    }
     void startWithTarget(Node* t) override;
     void update(double t) override;
     FinitePtr clone() const override { return create(duration_, to_); }
@@ -119,7 +124,9 @@ private:
 class MoveBy : public ActionInterval {
 public:
     MoveBy(double d, Vec2 by) : ActionInterval(d), by_(by) {}
-    static std::shared_ptr<MoveBy> create(double d, Vec2 by) { return std::make_shared<MoveBy>(d, by); }
+    static std::shared_ptr<MoveBy> create(double d, Vec2 by) {
+        return std::make_shared<MoveBy>(d, by);
+    }
     void startWithTarget(Node* t) override;
     void update(double t) override;
     FinitePtr clone() const override { return create(duration_, by_); }
@@ -131,7 +138,9 @@ private:
 class ScaleTo : public ActionInterval {
 public:
     ScaleTo(double d, float sx, float sy) : ActionInterval(d), endX_(sx), endY_(sy) {}
-    static std::shared_ptr<ScaleTo> create(double d, float s) { return std::make_shared<ScaleTo>(d, s, s); }
+    static std::shared_ptr<ScaleTo> create(double d, float s) {
+        return std::make_shared<ScaleTo>(d, s, s);
+    }
     static std::shared_ptr<ScaleTo> create(double d, float sx, float sy) {
         return std::make_shared<ScaleTo>(d, sx, sy);
     }
@@ -146,7 +155,9 @@ private:
 class RotateBy : public ActionInterval {
 public:
     RotateBy(double d, float deg) : ActionInterval(d), by_(deg) {}
-    static std::shared_ptr<RotateBy> create(double d, float deg) { return std::make_shared<RotateBy>(d, deg); }
+    static std::shared_ptr<RotateBy> create(double d, float deg) {
+        return std::make_shared<RotateBy>(d, deg);
+    }
     void startWithTarget(Node* t) override;
     void update(double t) override;
     FinitePtr clone() const override { return create(duration_, by_); }
@@ -158,7 +169,9 @@ private:
 class FadeTo : public ActionInterval {
 public:
     FadeTo(double d, uint8_t to) : ActionInterval(d), to_(to) {}
-    static std::shared_ptr<FadeTo> create(double d, uint8_t to) { return std::make_shared<FadeTo>(d, to); }
+    static std::shared_ptr<FadeTo> create(double d, uint8_t to) {
+        return std::make_shared<FadeTo>(d, to);
+    }
     void startWithTarget(Node* t) override;
     void update(double t) override;
     FinitePtr clone() const override { return create(duration_, to_); }
@@ -209,7 +222,8 @@ public:
     static std::shared_ptr<Sequence> create(std::vector<FinitePtr> steps) {
         return std::make_shared<Sequence>(std::move(steps));
     }
-    template <class... A> static std::shared_ptr<Sequence> create(A... steps) {
+    template <class... A>
+    static std::shared_ptr<Sequence> create(A... steps) {
         return create(std::vector<FinitePtr>{steps...});
     }
     void startWithTarget(Node* t) override;
@@ -236,7 +250,8 @@ public:
     static std::shared_ptr<Spawn> create(std::vector<FinitePtr> parts) {
         return std::make_shared<Spawn>(std::move(parts));
     }
-    template <class... A> static std::shared_ptr<Spawn> create(A... parts) {
+    template <class... A>
+    static std::shared_ptr<Spawn> create(A... parts) {
         return create(std::vector<FinitePtr>{parts...});
     }
     void startWithTarget(Node* t) override;
@@ -284,11 +299,29 @@ private:
     EaseKind kind_;
     FinitePtr inner_;
 };
-struct EaseBounceInOut { static std::shared_ptr<Ease> create(FinitePtr a) { return Ease::create(EaseKind::BounceInOut, a); } };
-struct EaseExponentialInOut { static std::shared_ptr<Ease> create(FinitePtr a) { return Ease::create(EaseKind::ExponentialInOut, a); } };
-struct EaseCubicActionInOut { static std::shared_ptr<Ease> create(FinitePtr a) { return Ease::create(EaseKind::CubicInOut, a); } };
-struct EaseCubicActionOut { static std::shared_ptr<Ease> create(FinitePtr a) { return Ease::create(EaseKind::CubicOut, a); } };
-struct EaseElasticInOut { static std::shared_ptr<Ease> create(FinitePtr a) { return Ease::create(EaseKind::ElasticInOut, a); } };
+struct EaseBounceInOut {
+    static std::shared_ptr<Ease> create(FinitePtr a) {
+        return Ease::create(EaseKind::BounceInOut, a);
+    }
+};
+struct EaseExponentialInOut {
+    static std::shared_ptr<Ease> create(FinitePtr a) {
+        return Ease::create(EaseKind::ExponentialInOut, a);
+    }
+};
+struct EaseCubicActionInOut {
+    static std::shared_ptr<Ease> create(FinitePtr a) {
+        return Ease::create(EaseKind::CubicInOut, a);
+    }
+};
+struct EaseCubicActionOut {
+    static std::shared_ptr<Ease> create(FinitePtr a) { return Ease::create(EaseKind::CubicOut, a); }
+};
+struct EaseElasticInOut {
+    static std::shared_ptr<Ease> create(FinitePtr a) {
+        return Ease::create(EaseKind::ElasticInOut, a);
+    }
+};
 
 // Runs every node's actions once a frame. Nodes register themselves when given an action.
 class ActionManager {

@@ -18,8 +18,8 @@ public:
     virtual ~AudioBackend() = default;
     virtual void playMusic(const std::string& path, bool loop) = 0;
     virtual void setMusicVolume(float v) = 0;
-    virtual void playEffect(unsigned id, const std::string& path, bool loop, float pitch,
-                            float pan, float gain) = 0;
+    virtual void playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
+                            float gain) = 0;
     virtual void stopAllEffects() = 0;
 };
 

@@ -30,7 +30,8 @@ State& state() {
 
 void addSelector(const std::string& group, const std::string& name, SelectorCallback callback,
                  Node* target) {
-    state().selectors.push_back({group, name, std::move(callback), target ? target->weak() : WeakNode()});
+    state().selectors.push_back(
+        {group, name, std::move(callback), target ? target->weak() : WeakNode()});
 }
 
 void removeSelectorsInGroup(const std::string& group) {
@@ -54,8 +55,8 @@ void runOnTarget(const Selector& selector, const Dict& params) {
     if (!target || !selector.callback) return;  // released before the call arrived
     // The action dies with its node, and the weak reference covers a target that goes while
     // the action is still pending.
-    target->runAction(CallFunc::create(
-        [callback = selector.callback, weak = selector.target, params] {
+    target->runAction(
+        CallFunc::create([callback = selector.callback, weak = selector.target, params] {
             if (NodePtr t = weak.lock()) callback(t.get(), params);
         }));
 }
@@ -65,8 +66,10 @@ void sendMessage(const std::string& name, const Dict* params) {
     const std::string json = encodeMessage(name, params);
     trace().emit("bridge-out", {{"json", json}});
     // Copies: a sink may replace itself (a test, or the desktop side reacting to a message).
-    if (JavaSink jvm = state().jvm) jvm(json);
-    else if (JavaSink sink = state().sink) sink(json);
+    if (JavaSink jvm = state().jvm)
+        jvm(json);
+    else if (JavaSink sink = state().sink)
+        sink(json);
 }
 
 void setJavaSink(JavaSink sink) { state().sink = std::move(sink); }
@@ -85,13 +88,13 @@ void receiveOnMainThread(const std::string& json) {
     IncomingCall call;
     ParseError error;
     switch (decodeMessage(json, call, error)) {
-    case Decoded::ParseError:
-        std::fprintf(stderr, "error: on line %d: %s\n", error.line, error.text.c_str());
-        return;
-    case Decoded::NotACall:
-        return;
-    case Decoded::Call:
-        break;
+        case Decoded::ParseError:
+            std::fprintf(stderr, "error: on line %d: %s\n", error.line, error.text.c_str());
+            return;
+        case Decoded::NotACall:
+            return;
+        case Decoded::Call:
+            break;
     }
     if (IncomingHandler handler = state().incoming) {
         handler(call.name, call.params);

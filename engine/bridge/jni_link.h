@@ -88,7 +88,8 @@ inline void detachJavaVM() {
     JavaLink& l = javaLink();
     bridge::setJvmSink(nullptr);
     bool attachedHere = false;
-    if (JNIEnv* env = envForThisThread(l.vm, attachedHere); env && l.cls) env->DeleteGlobalRef(l.cls);
+    if (JNIEnv* env = envForThisThread(l.vm, attachedHere); env && l.cls)
+        env->DeleteGlobalRef(l.cls);
     if (attachedHere) l.vm->DetachCurrentThread();
     l = JavaLink();
 }

@@ -40,8 +40,10 @@ std::string validUtf8(const std::string& s) {
         }
         bool ok = len != 0 && i + len <= n;
         for (size_t k = 1; ok && k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (p[i + k] & 0x3F);
+            if ((p[i + k] & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (p[i + k] & 0x3F);
         }
         ok = ok && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
         if (ok) {
@@ -109,28 +111,29 @@ Dict dictFromJson(const json_t* obj) {
 
 DictValue valueFromJson(const json_t* j) {
     switch (json_typeof(j)) {
-    case JSON_OBJECT:
-        return dictFromJson(j);
-    case JSON_ARRAY: {
-        DictArray a;
-        for (size_t i = 0; i < json_array_size(j); ++i) a.push_back(valueFromJson(json_array_get(j, i)));
-        return a;
-    }
-    case JSON_STRING:
-        return std::string(json_string_value(j), json_string_length(j));
-    case JSON_INTEGER: {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%" JSON_INTEGER_FORMAT, json_integer_value(j));
-        return std::string(buf);
-    }
-    case JSON_REAL:
-        return realText(json_real_value(j));
-    case JSON_TRUE:
-        return "true";
-    case JSON_FALSE:
-        return "false";
-    case JSON_NULL:
-        break;
+        case JSON_OBJECT:
+            return dictFromJson(j);
+        case JSON_ARRAY: {
+            DictArray a;
+            for (size_t i = 0; i < json_array_size(j); ++i)
+                a.push_back(valueFromJson(json_array_get(j, i)));
+            return a;
+        }
+        case JSON_STRING:
+            return std::string(json_string_value(j), json_string_length(j));
+        case JSON_INTEGER: {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%" JSON_INTEGER_FORMAT, json_integer_value(j));
+            return std::string(buf);
+        }
+        case JSON_REAL:
+            return realText(json_real_value(j));
+        case JSON_TRUE:
+            return "true";
+        case JSON_FALSE:
+            return "false";
+        case JSON_NULL:
+            break;
     }
     return std::string();
 }

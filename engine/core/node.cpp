@@ -55,9 +55,13 @@ uint8_t Node::getDisplayedOpacity() const {
     return static_cast<uint8_t>(o);
 }
 
-void Node::addChild(std::shared_ptr<Node> child) { addChild(std::move(child), child ? child->localZ_ : 0); }
+void Node::addChild(std::shared_ptr<Node> child) {
+    addChild(std::move(child), child ? child->localZ_ : 0);
+}
 
-void Node::addChild(std::shared_ptr<Node> child, int localZ) { insertChild(std::move(child), localZ); }
+void Node::addChild(std::shared_ptr<Node> child, int localZ) {
+    insertChild(std::move(child), localZ);
+}
 
 void Node::addChild(std::shared_ptr<Node> child, int localZ, int tag) {
     if (child) child->tag_ = tag;
@@ -243,7 +247,9 @@ void Node::visit(DrawList& list, const Affine& parentWorld, uint8_t parentOpacit
     auto kids = sortedChildren();
     size_t i = 0;
     // Sorted order puts every child that draws behind its parent first.
-    auto behind = [](const Node* k) { return k->globalZ_ < 0 || (k->globalZ_ == 0 && k->localZ_ < 0); };
+    auto behind = [](const Node* k) {
+        return k->globalZ_ < 0 || (k->globalZ_ == 0 && k->localZ_ < 0);
+    };
     for (; i < kids.size() && behind(kids[i]); ++i) kids[i]->visit(list, world, op);
     draw(list, world, op);
     for (; i < kids.size(); ++i) kids[i]->visit(list, world, op);

@@ -53,28 +53,58 @@ public:
 
     // --- geometry
     const Vec2& getPosition() const { return position_; }
-    void setPosition(Vec2 p) { position_ = p; dirty(); }
+    void setPosition(Vec2 p) {
+        position_ = p;
+        dirty();
+    }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
     void setPositionX(float x) { setPosition(x, position_.y); }
     void setPositionY(float y) { setPosition(position_.x, y); }
     const Vec2& getAnchorPoint() const { return anchor_; }
-    void setAnchorPoint(Vec2 a) { anchor_ = a; dirty(); }
-    Vec2 getAnchorPointInPoints() const { return {anchor_.x * size_.width, anchor_.y * size_.height}; }
+    void setAnchorPoint(Vec2 a) {
+        anchor_ = a;
+        dirty();
+    }
+    Vec2 getAnchorPointInPoints() const {
+        return {anchor_.x * size_.width, anchor_.y * size_.height};
+    }
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
-    void setIgnoreAnchorPointForPosition(bool v) { ignoreAnchor_ = v; dirty(); }
+    void setIgnoreAnchorPointForPosition(bool v) {
+        ignoreAnchor_ = v;
+        dirty();
+    }
     const Size& getContentSize() const { return size_; }
-    virtual void setContentSize(Size s) { size_ = s; dirty(); }
+    virtual void setContentSize(Size s) {
+        size_ = s;
+        dirty();
+    }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
     float getScale() const { return scaleX_; }  // meaningful when both are equal
-    void setScale(float s) { scaleX_ = scaleY_ = s; dirty(); }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; dirty(); }
-    void setScaleX(float s) { scaleX_ = s; dirty(); }
-    void setScaleY(float s) { scaleY_ = s; dirty(); }
+    void setScale(float s) {
+        scaleX_ = scaleY_ = s;
+        dirty();
+    }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+        dirty();
+    }
+    void setScaleX(float s) {
+        scaleX_ = s;
+        dirty();
+    }
+    void setScaleY(float s) {
+        scaleY_ = s;
+        dirty();
+    }
     float getRotation() const { return rotation_; }
-    void setRotation(float degrees) { rotation_ = degrees; dirty(); }
+    void setRotation(float degrees) {
+        rotation_ = degrees;
+        dirty();
+    }
 
     Affine nodeToParentTransform() const;
     Affine nodeToWorldTransform() const;  // up to the root of this node's tree
@@ -110,7 +140,8 @@ public:
     Node* getChildByTag(int tag) const;
     // Depth-first, this node first; "a/b" finds a "b" somewhere below an "a".
     Node* findNode(const std::string& path);
-    template <class T> T* getChildByName(const std::string& name) const {
+    template <class T>
+    T* getChildByName(const std::string& name) const {
         return dynamic_cast<T*>(getChildByName(name));
     }
     int getLocalZOrder() const { return localZ_; }

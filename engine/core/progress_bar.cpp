@@ -36,8 +36,8 @@ void ProgressBar::draw(DrawList& list, const Affine& world, uint8_t opacity) {
     const Size s = getContentSize();
     const float x0 = f.minX() * s.width, x1 = f.maxX() * s.width;
     const float y0 = f.minY() * s.height, y1 = f.maxY() * s.height;
-    const Vec2 c[4] = {world.apply(Vec2(x0, y0)), world.apply(Vec2(x1, y0)), world.apply(Vec2(x0, y1)),
-                       world.apply(Vec2(x1, y1))};
+    const Vec2 c[4] = {world.apply(Vec2(x0, y0)), world.apply(Vec2(x1, y0)),
+                       world.apply(Vec2(x0, y1)), world.apply(Vec2(x1, y1))};
     const Texture* t = sprite_->getTexture().get();
     const Rect r = sprite_->getTextureRect();
     const float tw = float(t->width()), th = float(t->height());

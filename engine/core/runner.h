@@ -38,7 +38,10 @@ public:
     Size getDesignResolution() const { return design_; }
     Size getVisibleSize() const { return design_; }
     Vec2 getVisibleOrigin() const { return {0, 0}; }
-    void setWindowSize(int w, int h) { windowW_ = w; windowH_ = h; }
+    void setWindowSize(int w, int h) {
+        windowW_ = w;
+        windowH_ = h;
+    }
     int windowWidth() const { return windowW_; }
     int windowHeight() const { return windowH_; }
     // Pixels per design point on each axis.

@@ -101,9 +101,13 @@ std::string Settings::serialize(const std::map<std::string, Value>& values) {
     json_t* root = json_object();
     for (auto& [k, v] : values) {
         json_t* j = nullptr;
-        if (auto* b = std::get_if<bool>(&v)) j = json_boolean(*b);
-        else if (auto* i = std::get_if<int>(&v)) j = json_integer(*i);
-        else j = json_stringn_nocheck(std::get<std::string>(v).data(), std::get<std::string>(v).size());
+        if (auto* b = std::get_if<bool>(&v))
+            j = json_boolean(*b);
+        else if (auto* i = std::get_if<int>(&v))
+            j = json_integer(*i);
+        else
+            j = json_stringn_nocheck(std::get<std::string>(v).data(),
+                                     std::get<std::string>(v).size());
         json_object_setn_new_nocheck(root, k.data(), k.size(), j);
     }
     char* s = json_dumps(root, JSON_INDENT(1) | JSON_SORT_KEYS);
@@ -123,9 +127,12 @@ bool Settings::parse(const std::string& text, std::map<std::string, Value>& out)
     const char* key;
     json_t* v;
     json_object_foreach(root, key, v) {
-        if (json_is_boolean(v)) out[key] = bool(json_is_true(v));
-        else if (json_is_integer(v)) out[key] = int(json_integer_value(v));
-        else if (json_is_string(v)) out[key] = std::string(json_string_value(v), json_string_length(v));
+        if (json_is_boolean(v))
+            out[key] = bool(json_is_true(v));
+        else if (json_is_integer(v))
+            out[key] = int(json_integer_value(v));
+        else if (json_is_string(v))
+            out[key] = std::string(json_string_value(v), json_string_length(v));
     }
     json_decref(root);
     return true;
@@ -168,9 +175,12 @@ void Settings::set(const std::string& key, Value v) {
     }
     cv_.notify_all();
     TraceValue tv;
-    if (auto* b = std::get_if<bool>(&v)) tv = TraceValue(*b);
-    else if (auto* i = std::get_if<int>(&v)) tv = TraceValue(*i);
-    else tv = TraceValue(std::get<std::string>(v));
+    if (auto* b = std::get_if<bool>(&v))
+        tv = TraceValue(*b);
+    else if (auto* i = std::get_if<int>(&v))
+        tv = TraceValue(*i);
+    else
+        tv = TraceValue(std::get<std::string>(v));
     trace().emit("set", {{"key", key}, {"value", tv}});
 }
 

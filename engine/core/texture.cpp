@@ -55,7 +55,9 @@ bool Texture::readPngSize(const std::string& path, int& w, int& h) {
     for (int i = 0; i < 8; ++i)
         if (b[i] != sig[i]) return false;
     if (b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R') return false;
-    auto be = [&](int o) { return int(b[o]) << 24 | int(b[o + 1]) << 16 | int(b[o + 2]) << 8 | int(b[o + 3]); };
+    auto be = [&](int o) {
+        return int(b[o]) << 24 | int(b[o + 1]) << 16 | int(b[o + 2]) << 8 | int(b[o + 3]);
+    };
     w = be(16);
     h = be(20);
     return w > 0 && h > 0 && w <= 16384 && h <= 16384;
@@ -78,8 +80,10 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = cache_.begin(); it != cache_.end();) {
-        if (it->second.use_count() == 1) it = cache_.erase(it);
-        else ++it;
+        if (it->second.use_count() == 1)
+            it = cache_.erase(it);
+        else
+            ++it;
     }
 }
 

@@ -59,12 +59,24 @@ std::string Trace::encode(double t, const char* ev, const TraceFields& fields) {
     for (auto& [k, v] : fields) {
         line += "," + quote(k) + ":";
         switch (v.kind) {
-            case TraceValue::Null: line += "null"; break;
-            case TraceValue::Bool: line += v.b ? "true" : "false"; break;
-            case TraceValue::Int: line += std::to_string(v.i); break;
-            case TraceValue::Num: line += number(v.n); break;
-            case TraceValue::Str: line += quote(v.s); break;
-            case TraceValue::Raw: line += v.s; break;
+            case TraceValue::Null:
+                line += "null";
+                break;
+            case TraceValue::Bool:
+                line += v.b ? "true" : "false";
+                break;
+            case TraceValue::Int:
+                line += std::to_string(v.i);
+                break;
+            case TraceValue::Num:
+                line += number(v.n);
+                break;
+            case TraceValue::Str:
+                line += quote(v.s);
+                break;
+            case TraceValue::Raw:
+                line += v.s;
+                break;
         }
     }
     line += "}";

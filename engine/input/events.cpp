@@ -12,7 +12,7 @@ namespace qm {
 void setAccelerometerEnabled(bool) {}
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(std::shared_ptr<EventListener> l,
-                                                              Node* node) {
+                                                             Node* node) {
     if (!l || !node) return;
     l->node_ = node;
     l->removed_ = false;
@@ -21,7 +21,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(std::shared_ptr<Eve
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(std::shared_ptr<EventListener> l,
-                                                         int priority) {
+                                                        int priority) {
     if (!l) return;
     l->node_ = nullptr;
     l->fixedPriority_ = priority;
@@ -99,7 +99,8 @@ std::vector<std::shared_ptr<T>> EventDispatcher::ordered() {
             fixed.push_back(l);
         }
     }
-    std::stable_sort(graph.begin(), graph.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    std::stable_sort(graph.begin(), graph.end(),
+                     [](auto& a, auto& b) { return a.first > b.first; });
     std::stable_sort(fixed.begin(), fixed.end(), [](auto& a, auto& b) {
         return a->fixedPriority_ != b->fixedPriority_ ? a->fixedPriority_ < b->fixedPriority_
                                                       : a->order_ < b->order_;

@@ -79,7 +79,8 @@ struct Acceleration {
 };
 class AccelerationListener : public EventListener {
 public:
-    static std::shared_ptr<AccelerationListener> create(std::function<void(const Acceleration&)> f) {
+    static std::shared_ptr<AccelerationListener> create(
+        std::function<void(const Acceleration&)> f) {
         auto l = std::make_shared<AccelerationListener>();
         l->onAcceleration = std::move(f);
         return l;
@@ -126,7 +127,8 @@ private:
     struct Entry {
         std::shared_ptr<EventListener> listener;
     };
-    template <class T> std::vector<std::shared_ptr<T>> ordered();
+    template <class T>
+    std::vector<std::shared_ptr<T>> ordered();
     void endTouch(Vec2 p, bool cancelled);
 
     std::vector<Entry> listeners_;

@@ -18,7 +18,8 @@ void DrawList::quad(const Texture* tex, Blend blend, const Vec2 c[4], float u0, 
 
 void DrawList::rect(const Affine& world, Size size, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     const Vec2 c[4] = {world.apply(Vec2(0, 0)), world.apply(Vec2(size.width, 0)),
-                       world.apply(Vec2(0, size.height)), world.apply(Vec2(size.width, size.height))};
+                       world.apply(Vec2(0, size.height)),
+                       world.apply(Vec2(size.width, size.height))};
     quad(nullptr, Blend::Alpha, c, 0, 0, 1, 1, r, g, b, a);
 }
 

@@ -27,11 +27,15 @@ struct Batch {
 
 class DrawList {
 public:
-    void clear() { vertices.clear(); indices.clear(); batches.clear(); }
+    void clear() {
+        vertices.clear();
+        indices.clear();
+        batches.clear();
+    }
     // A quad given by its four corners (bottom-left, bottom-right, top-left, top-right) and
     // the picture sub-rectangle in 0..1 texture coordinates (u0, v0 top-left).
-    void quad(const Texture* tex, Blend blend, const Vec2 corners[4], float u0, float v0,
-              float u1, float v1, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+    void quad(const Texture* tex, Blend blend, const Vec2 corners[4], float u0, float v0, float u1,
+              float v1, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     // A rectangle of `size` at the origin of `world`, tinted, untextured.
     void rect(const Affine& world, Size size, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 

@@ -42,8 +42,8 @@ protected:
         // QM_PROGRAM points the tests at another build of the program.
         const char* exe = std::getenv("QM_PROGRAM");
         const std::string program = exe && *exe ? exe : QM_BUILD_DIR "/quillmoor";
-        const std::string cmd = "cd '" + dir_ + "' && '" + program + "' " + args +
-                                " --data-dir " + dataDir + " < stdin.txt > out.txt 2> err.txt";
+        const std::string cmd = "cd '" + dir_ + "' && '" + program + "' " + args + " --data-dir " +
+                                dataDir + " < stdin.txt > out.txt 2> err.txt";
         const int rc = std::system(cmd.c_str());
         Outcome r;
         r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;

@@ -1,5 +1,7 @@
 // The bridge as the game uses it: the wire format both ways, the hand-over of incoming calls
 // to the main thread, the banner-height path, selector groups and targets that are gone.
+#include "engine/bridge/bridge.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <set>
 #include <thread>
 
-#include "engine/bridge/bridge.h"
 #include "engine/core/settings.h"
 #include "engine/core/trace.h"
 #include "promo/BridgeMessages.h"
@@ -55,7 +56,9 @@ protected:
         return n;
     }
 
-    static std::string jsonField(const std::string& json) { return "\"json\":" + Trace::quote(json); }
+    static std::string jsonField(const std::string& json) {
+        return "\"json\":" + Trace::quote(json);
+    }
     bool traced(const std::string& ev, const std::string& json) const {
         for (const auto& l : events(ev))
             if (l.find(jsonField(json)) != std::string::npos) return true;
@@ -87,7 +90,8 @@ TEST_F(BridgeTest, OutgoingMessagesAreExactText) {
          R"({"calling_method_name":"showAd","calling_method_params":{}})"},
         {"parameters in the order they were set", "m", Dict{{"z", "1"}, {"a", "2"}, {"m", "3"}},
          R"({"calling_method_name":"m","calling_method_params":{"z":"1","a":"2","m":"3"}})"},
-        {"non-ASCII as escapes (jansson writes upper-case hex), astral as a surrogate pair", "m", Dict{{"t", "caf\xC3\xA9 \xE2\x9C\x93 \xF0\x9F\x98\x80"}},
+        {"non-ASCII as escapes (jansson writes upper-case hex), astral as a surrogate pair", "m",
+         Dict{{"t", "caf\xC3\xA9 \xE2\x9C\x93 \xF0\x9F\x98\x80"}},
          R"({"calling_method_name":"m","calling_method_params":{"t":"caf\u00E9 \u2713 \uD83D\uDE00"}})"},
         {"non-ASCII in the name and a key", "na\xC3\xAFve", Dict{{"cl\xC3\xA9", "v"}},
          R"({"calling_method_name":"na\u00EFve","calling_method_params":{"cl\u00E9":"v"}})"},
@@ -103,8 +107,10 @@ TEST_F(BridgeTest, OutgoingMessagesAreExactText) {
         SCOPED_TRACE(c.what);
         sent.clear();
         clearTrace();
-        if (c.params) SendMessageWithParams(c.name, *c.params);
-        else SendMessageWithParams(c.name);
+        if (c.params)
+            SendMessageWithParams(c.name, *c.params);
+        else
+            SendMessageWithParams(c.name);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0], c.expected);
         ASSERT_EQ(events("bridge-out").size(), 1u);
@@ -127,7 +133,8 @@ TEST_F(BridgeTest, IncomingParametersBecomeDictionariesArraysAndStrings) {
         R"("t":true,"f":false,"nul":null,"s":"\u00e9\ud83d\ude00","o":{"k":"v","n":1},)"
         R"("a":[1,"x",{"y":"z"},[false]]}})");
     bridge::deliverFromJava(R"({"calling_method_name":"probe"})");
-    bridge::deliverFromJava(R"({"calling_method_name":"probe","calling_method_params":"not an object"})");
+    bridge::deliverFromJava(
+        R"({"calling_method_name":"probe","calling_method_params":"not an object"})");
     frames(2);
     ASSERT_EQ(calls.count, 3);
     const Dict expected{
@@ -150,7 +157,8 @@ TEST_F(BridgeTest, IncomingParametersBecomeDictionariesArraysAndStrings) {
 TEST_F(BridgeTest, MalformedJsonWritesTheErrorLineAndDispatchesNothing) {
     auto target = screen();
     Calls calls;
-    AddSelector(BridgeGroup::AdSelectors, BridgeSelector::returnFromAD, calls.callback(), target.get());
+    AddSelector(BridgeGroup::AdSelectors, BridgeSelector::returnFromAD, calls.callback(),
+                target.get());
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"{", "error: on line 1: string or '}' expected near end of file\n"},
         {"not json", "error: on line 1: '[' or '{' expected near 'not'\n"},
@@ -181,16 +189,27 @@ TEST_F(BridgeTest, MalformedJsonWritesTheErrorLineAndDispatchesNothing) {
 TEST_F(BridgeTest, BannerHeightIsStoredAndHideAdSentWithoutCallingTheCallback) {
     auto target = screen();
     Calls calls;
-    AddSelector(BridgeGroup::bannerSel, BridgeSelector::returnFromBanner, calls.callback(), target.get());
+    AddSelector(BridgeGroup::bannerSel, BridgeSelector::returnFromBanner, calls.callback(),
+                target.get());
     struct Case {
         const char* json;  // the value of "bundleid" as it stands in the message
         int adData;
     };
     const std::vector<Case> cases = {
-        {R"("64")", 64},        {"64", 64},         {R"("abc")", 0},    {R"("12abc")", 12},
-        {R"(" 7")", 7},         {R"("-5")", -5},    {R"("+8")", 8},     {R"("+-5")", 0},
-        {R"("")", 0},           {"2.5", 2},         {"true", 0},        {"null", 0},
-        {R"({"h":"64"})", 0},   {R"(["64"])", 0},
+        {R"("64")", 64},
+        {"64", 64},
+        {R"("abc")", 0},
+        {R"("12abc")", 12},
+        {R"(" 7")", 7},
+        {R"("-5")", -5},
+        {R"("+8")", 8},
+        {R"("+-5")", 0},
+        {R"("")", 0},
+        {"2.5", 2},
+        {"true", 0},
+        {"null", 0},
+        {R"({"h":"64"})", 0},
+        {R"(["64"])", 0},
         {R"("99999999999999999999")", 0},  // out of range: no overflow, no guess
         {R"("2147483647")", 2147483647},
     };
@@ -201,8 +220,10 @@ TEST_F(BridgeTest, BannerHeightIsStoredAndHideAdSentWithoutCallingTheCallback) {
         settings().setIntegerForKey("adData", -1);
         settings().setBoolForKey("scaleY", false);
         clearTrace();
-        bridge::deliverFromJava(std::string(R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":)") +
-                                c.json + "}}");
+        bridge::deliverFromJava(
+            std::string(
+                R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":)") +
+            c.json + "}}");
         frames(2);
         EXPECT_EQ(settings().getIntegerForKey("adData"), c.adData);
         EXPECT_TRUE(settings().getBoolForKey("scaleY"));
@@ -216,7 +237,8 @@ TEST_F(BridgeTest, BannerHeightIsStoredAndHideAdSentWithoutCallingTheCallback) {
 
     // The order of what happens, and the logged scale, at 960 x 640.
     clearTrace();
-    bridge::deliverFromJava(R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"64"}})");
+    bridge::deliverFromJava(
+        R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"64"}})");
     frames(1);
     const long set1 = lineOf(R"("key":"adData","value":64)");
     const long set2 = lineOf(R"("key":"scaleY","value":true)");
@@ -230,7 +252,8 @@ TEST_F(BridgeTest, BannerHeightIsStoredAndHideAdSentWithoutCallingTheCallback) {
     // A 16:9 window: the device height is the window's height in pixels.
     runner().setWindowSize(1280, 720);
     clearTrace();
-    bridge::deliverFromJava(R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"72"}})");
+    bridge::deliverFromJava(
+        R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"72"}})");
     frames(1);
     EXPECT_GE(lineOf(R"("text":"device scene height 720")"), 0);
     EXPECT_GE(lineOf(R"("text":"scale of scene 0.900000")"), 0);
@@ -240,8 +263,10 @@ TEST_F(BridgeTest, BannerHeightIsStoredAndHideAdSentWithoutCallingTheCallback) {
 TEST_F(BridgeTest, BannerReplyWithoutBundleidReachesTheCallbackAndChangesNothing) {
     auto target = screen();
     Calls calls;
-    AddSelector(BridgeGroup::bannerSel, BridgeSelector::returnFromBanner, calls.callback(), target.get());
-    bridge::deliverFromJava(R"({"calling_method_name":"returnFromBanner","calling_method_params":{"other":"64"}})");
+    AddSelector(BridgeGroup::bannerSel, BridgeSelector::returnFromBanner, calls.callback(),
+                target.get());
+    bridge::deliverFromJava(
+        R"({"calling_method_name":"returnFromBanner","calling_method_params":{"other":"64"}})");
     frames(2);
     ASSERT_EQ(calls.count, 1);
     EXPECT_EQ(calls.params[0], (Dict{{"other", "64"}}));
@@ -250,7 +275,8 @@ TEST_F(BridgeTest, BannerReplyWithoutBundleidReachesTheCallbackAndChangesNothing
 
     // No selector of the name: not even a banner height is taken.
     bridge::clearSelectors();
-    bridge::deliverFromJava(R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"64"}})");
+    bridge::deliverFromJava(
+        R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"64"}})");
     frames(2);
     EXPECT_FALSE(settings().hasKey("adData"));
     EXPECT_TRUE(sent.empty());
@@ -268,11 +294,14 @@ TEST_F(BridgeTest, RegisteringInAGroupReplacesItsEntryAndTheFirstEntryOfANameWin
     stage()->addChild(screenNode);
     Calls fromAD, banner, later;
     RemoveSelectorsInGroup(BridgeGroup::AdSelectors);
-    AddSelector(BridgeGroup::AdSelectors, BridgeSelector::returnFromAD, fromAD.callback(), screenNode.get());
-    AddSelector(BridgeGroup::bannerSel, BridgeSelector::returnFromBanner, banner.callback(), screenNode.get());
+    AddSelector(BridgeGroup::AdSelectors, BridgeSelector::returnFromAD, fromAD.callback(),
+                screenNode.get());
+    AddSelector(BridgeGroup::bannerSel, BridgeSelector::returnFromBanner, banner.callback(),
+                screenNode.get());
     // The show request of the loading overlay.
     RemoveSelectorsInGroup(BridgeGroup::AdSelectors);
-    AddSelector(BridgeGroup::AdSelectors, BridgeSelector::onCloseReturn, &Screen::onCloseReturn, screenNode.get());
+    AddSelector(BridgeGroup::AdSelectors, BridgeSelector::onCloseReturn, &Screen::onCloseReturn,
+                screenNode.get());
     // A second entry of a name that is already registered is never reached.
     AddSelector("other", BridgeSelector::onCloseReturn, later.callback(), screenNode.get());
 
@@ -286,14 +315,17 @@ TEST_F(BridgeTest, RegisteringInAGroupReplacesItsEntryAndTheFirstEntryOfANameWin
     EXPECT_EQ(banner.count, 1);  // other groups are untouched
     EXPECT_EQ(later.count, 0);
     const auto& all = bridge::selectors();
-    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const Selector& s) { return s.group == BridgeGroup::AdSelectors; }), 1);
+    EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                            [](const Selector& s) { return s.group == BridgeGroup::AdSelectors; }),
+              1);
 }
 
 TEST_F(BridgeTest, CallbackRunsAsAnActionOnALaterFrameAndIsSkippedWhenTheTargetIsGone) {
     // Alive: handed over at the start of the next frame, run by that frame's successor.
     auto alive = screen();
     Calls calls;
-    AddSelector(BridgeGroup::AdSelectors, BridgeSelector::returnFromAD, calls.callback(), alive.get());
+    AddSelector(BridgeGroup::AdSelectors, BridgeSelector::returnFromAD, calls.callback(),
+                alive.get());
     bridge::deliverFromJava(R"({"calling_method_name":"returnFromAD"})");
     frames(1);
     EXPECT_EQ(calls.count, 0);
@@ -305,7 +337,8 @@ TEST_F(BridgeTest, CallbackRunsAsAnActionOnALaterFrameAndIsSkippedWhenTheTargetI
     {
         auto gone = screen();
         RemoveSelectorsInGroup(BridgeGroup::AdSelectors);
-        AddSelector(BridgeGroup::AdSelectors, BridgeSelector::returnFromAD, calls.callback(), gone.get());
+        AddSelector(BridgeGroup::AdSelectors, BridgeSelector::returnFromAD, calls.callback(),
+                    gone.get());
         gone->removeFromParent();
     }
     bridge::deliverFromJava(R"({"calling_method_name":"returnFromAD"})");
@@ -315,7 +348,8 @@ TEST_F(BridgeTest, CallbackRunsAsAnActionOnALaterFrameAndIsSkippedWhenTheTargetI
     // Gone after the call was handed over, while its action waits for the next frame.
     auto leaving = screen();
     RemoveSelectorsInGroup(BridgeGroup::AdSelectors);
-    AddSelector(BridgeGroup::AdSelectors, BridgeSelector::returnFromAD, calls.callback(), leaving.get());
+    AddSelector(BridgeGroup::AdSelectors, BridgeSelector::returnFromAD, calls.callback(),
+                leaving.get());
     bridge::deliverFromJava(R"({"calling_method_name":"returnFromAD"})");
     frames(1);
     ASSERT_EQ(leaving->getNumberOfRunningActions(), 1u);
@@ -337,11 +371,15 @@ TEST_F(BridgeTest, CallbackRunsAsAnActionOnALaterFrameAndIsSkippedWhenTheTargetI
 TEST_F(BridgeTest, ACallFromAnotherThreadTouchesNothingUntilTheMainThreadTakesIt) {
     auto target = screen();
     Calls calls, banner;
-    AddSelector(BridgeGroup::AdSelectors, BridgeSelector::returnFromAD, calls.callback(), target.get());
-    AddSelector(BridgeGroup::bannerSel, BridgeSelector::returnFromBanner, banner.callback(), target.get());
+    AddSelector(BridgeGroup::AdSelectors, BridgeSelector::returnFromAD, calls.callback(),
+                target.get());
+    AddSelector(BridgeGroup::bannerSel, BridgeSelector::returnFromBanner, banner.callback(),
+                target.get());
     std::thread java([] {
-        bridge::deliverFromJava(R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"64"}})");
-        bridge::deliverFromJava(R"({"calling_method_name":"returnFromAD","calling_method_params":{"k":"v"}})");
+        bridge::deliverFromJava(
+            R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"64"}})");
+        bridge::deliverFromJava(
+            R"({"calling_method_name":"returnFromAD","calling_method_params":{"k":"v"}})");
     });
     java.join();
     EXPECT_FALSE(settings().hasKey("adData"));
@@ -362,7 +400,8 @@ TEST_F(BridgeTest, ConcurrentCallsFromManyThreadsAllArriveOnTheMainThread) {
     auto target = screen();
     Calls calls;
     AddSelector("g", "count", calls.callback(), target.get());
-    AddSelector(BridgeGroup::bannerSel, BridgeSelector::returnFromBanner, Calls().callback(), target.get());
+    AddSelector(BridgeGroup::bannerSel, BridgeSelector::returnFromBanner, Calls().callback(),
+                target.get());
     constexpr int kThreads = 8, kEach = 40;
     std::atomic<int> ready{0};
     std::atomic<bool> go{false};
@@ -374,10 +413,13 @@ TEST_F(BridgeTest, ConcurrentCallsFromManyThreadsAllArriveOnTheMainThread) {
             while (!go) std::this_thread::yield();
             for (int k = 0; k < kEach; ++k) {
                 const std::string id = std::to_string(t) + "-" + std::to_string(k);
-                bridge::deliverFromJava(R"({"calling_method_name":"count","calling_method_params":{"id":")" + id + "\"}}");
+                bridge::deliverFromJava(
+                    R"({"calling_method_name":"count","calling_method_params":{"id":")" + id +
+                    "\"}}");
                 if (k % 10 == 0)  // banner replies write settings and send on the main thread
-                    bridge::deliverFromJava(R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":")" +
-                                            std::to_string(k) + "\"}}");
+                    bridge::deliverFromJava(
+                        R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":")" +
+                        std::to_string(k) + "\"}}");
             }
             ++finished;
         });

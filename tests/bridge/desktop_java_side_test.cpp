@@ -1,7 +1,6 @@
 // The desktop stand-in for the Java side: simulated ads answering through the native entry's
 // path, the banner and interstitial overlays, the gallery and the address opener.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,13 +100,15 @@ protected:
 
 TEST_F(DesktopJavaSideTest, SimulatedBannerReplyTakesTheBannerHeightPath) {
     int called = 0;
-    AddSelector(BridgeGroup::bannerSel, BridgeSelector::returnFromBanner,
-                [&](Node*, const Dict&) { ++called; }, screen_.get());
+    AddSelector(
+        BridgeGroup::bannerSel, BridgeSelector::returnFromBanner,
+        [&](Node*, const Dict&) { ++called; }, screen_.get());
     SendMessageWithParams(BridgeMessage::loadAdMobBanner, Dict{{"bundleid", "loadADMob"}});
     EXPECT_TRUE(events("bridge-in").empty());  // never within the sending call
     frames(1);
-    EXPECT_TRUE(traced("bridge-in",
-                       R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"64"}})"));
+    EXPECT_TRUE(traced(
+        "bridge-in",
+        R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"64"}})"));
     EXPECT_EQ(settings().getIntegerForKey("adData"), 64);
     EXPECT_TRUE(settings().getBoolForKey("scaleY"));
     EXPECT_TRUE(traced("bridge-out", R"({"calling_method_name":"hideAd"})"));
@@ -119,14 +120,17 @@ TEST_F(DesktopJavaSideTest, SimulatedBannerReplyTakesTheBannerHeightPath) {
     clearTrace();
     SendMessageWithParams(BridgeMessage::loadAdMobBanner, Dict{{"bundleid", "loadADMob"}});
     frames(1);
-    EXPECT_TRUE(traced("bridge-in",
-                       R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"72"}})"));
+    EXPECT_TRUE(traced(
+        "bridge-in",
+        R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"72"}})"));
     EXPECT_EQ(settings().getIntegerForKey("adData"), 72);
 }
 
 TEST_F(DesktopJavaSideTest, WithoutTheAdServiceNothingAnswers) {
     desktop::installJavaSide("none");
-    AddSelector(BridgeGroup::bannerSel, BridgeSelector::returnFromBanner, [](Node*, const Dict&) {}, screen_.get());
+    AddSelector(
+        BridgeGroup::bannerSel, BridgeSelector::returnFromBanner, [](Node*, const Dict&) {},
+        screen_.get());
     SendMessageWithParams(BridgeMessage::loadAdMobBanner, Dict{{"bundleid", "loadADMob"}});
     SendMessageWithParams(BridgeMessage::showAd);
     SendMessageWithParams(BridgeMessage::loadAdMobInterstitial, Dict{{"bundleid", "loadADMob"}});
@@ -141,7 +145,9 @@ TEST_F(DesktopJavaSideTest, BannerCoversTheFreedStripWhileShownAndFollowsIntoNew
     for (auto [w, h] : {std::pair{960, 640}, std::pair{1280, 720}}) {
         SCOPED_TRACE(w);
         runner().setWindowSize(w, h);
-        AddSelector(BridgeGroup::bannerSel, BridgeSelector::returnFromBanner, [](Node*, const Dict&) {}, screen_.get());
+        AddSelector(
+            BridgeGroup::bannerSel, BridgeSelector::returnFromBanner, [](Node*, const Dict&) {},
+            screen_.get());
         SendMessageWithParams(BridgeMessage::loadAdMobBanner, Dict{{"bundleid", "loadADMob"}});
         frames(1);
         SendMessageWithParams(BridgeMessage::showAd);
@@ -185,16 +191,27 @@ TEST_F(DesktopJavaSideTest, InterstitialCardSwallowsTouchesAndCallsOnCloseReturn
     int gameTouches = 0;
     auto listener = TouchListener::create();
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [&](Touch*) { ++gameTouches; return true; };
+    listener->onTouchBegan = [&](Touch*) {
+        ++gameTouches;
+        return true;
+    };
     dispatcher().addEventListenerWithSceneGraphPriority(listener, screen_.get());
     auto low = TouchListener::create();
-    low->onTouchBegan = [&](Touch*) { ++gameTouches; return true; };
+    low->onTouchBegan = [&](Touch*) {
+        ++gameTouches;
+        return true;
+    };
     dispatcher().addEventListenerWithFixedPriority(low, 1000000);
 
     int closes = 0;
     RemoveSelectorsInGroup(BridgeGroup::AdSelectors);
-    AddSelector(BridgeGroup::AdSelectors, BridgeSelector::onCloseReturn,
-                [&](Node*, const Dict& p) { ++closes; EXPECT_TRUE(p.empty()); }, screen_.get());
+    AddSelector(
+        BridgeGroup::AdSelectors, BridgeSelector::onCloseReturn,
+        [&](Node*, const Dict& p) {
+            ++closes;
+            EXPECT_TRUE(p.empty());
+        },
+        screen_.get());
     SendMessageWithParams(BridgeMessage::loadAdMobInterstitial, Dict{{"bundleid", "loadADMob"}});
     frames(1);
     ASSERT_NE(desktop::interstitialNode(), nullptr);
@@ -228,8 +245,9 @@ TEST_F(DesktopJavaSideTest, InterstitialCardSwallowsTouchesAndCallsOnCloseReturn
 
 TEST_F(DesktopJavaSideTest, AutomationBridgeCommandGoesThroughTheNativeEntryPath) {
     int called = 0;
-    AddSelector(BridgeGroup::AdSelectors, BridgeSelector::returnFromAD, [&](Node*, const Dict&) { ++called; },
-                screen_.get());
+    AddSelector(
+        BridgeGroup::AdSelectors, BridgeSelector::returnFromAD,
+        [&](Node*, const Dict&) { ++called; }, screen_.get());
     ASSERT_TRUE(automation::bridgeHook());
     automation::bridgeHook()(R"({"calling_method_name":"returnFromAD"})");
     EXPECT_TRUE(events("bridge-in").empty());
@@ -250,7 +268,8 @@ TEST_F(DesktopJavaSideTest, SavePhotoCopiesTheCaptureUnderANewNameEachTime) {
     ASSERT_EQ(saved.size(), 3u);
     for (const auto& f : saved) {
         EXPECT_EQ(f.rfind("Quillmoor-", 0), 0u) << f;
-        EXPECT_EQ(readFile(pictures + "/Quillmoor/" + f), std::string("\x89PNG picture\0bytes", 18));
+        EXPECT_EQ(readFile(pictures + "/Quillmoor/" + f),
+                  std::string("\x89PNG picture\0bytes", 18));
     }
     EXPECT_EQ(events("log").size(), 3u);
     EXPECT_TRUE(logged("photo saved"));
@@ -312,7 +331,8 @@ TEST_F(DesktopJavaSideTest, AddressesOpenOnlyAsHttpOrHttpsAndAsOneArgument) {
         {"HTTPS://x.example", false, "address not opened: HTTPS://x.example"},
         {" https://x.example", false, "address not opened:  https://x.example"},
         {"--help https://x.example", false, "address not opened: --help https://x.example"},
-        {"https://x.example/\n--new-window", false, "address not opened: https://x.example/?--new-window"},
+        {"https://x.example/\n--new-window", false,
+         "address not opened: https://x.example/?--new-window"},
         {"https://x.example/\x7f", false, "address not opened: https://x.example/?"},
         {"", false, "address not opened: "},
     };

@@ -89,8 +89,9 @@ TEST_F(Actions, ZeroLengthDelayLetsTheNextStepRunOnALaterFrame) {
     std::vector<uint64_t> at;
     const uint64_t start = lastFrame();
     auto mark = [&] { at.push_back(runner().frameCount() - start); };
-    node()->runAction(Sequence::create(CallFunc::create(mark), DelayTime::create(0), CallFunc::create(mark),
-                                       DelayTime::create(0), DelayTime::create(0), CallFunc::create(mark)));
+    node()->runAction(Sequence::create(CallFunc::create(mark), DelayTime::create(0),
+                                       CallFunc::create(mark), DelayTime::create(0),
+                                       DelayTime::create(0), CallFunc::create(mark)));
     frames(10);
     EXPECT_EQ(at, (std::vector<uint64_t>{1, 2, 4}));
 }
@@ -99,9 +100,10 @@ TEST_F(Actions, SpawnLastsAsLongAsItsLongestPart) {
     node()->setPosition(0, 0);
     uint64_t doneAt = 0;
     const uint64_t start = lastFrame();
-    node()->runAction(Sequence::create(
-        Spawn::create(MoveBy::create(1, {60, 0}), ScaleTo::create(0.5, 2), RotateBy::create(0.25, 90)),
-        CallFunc::create([&] { doneAt = runner().frameCount() - start; })));
+    node()->runAction(
+        Sequence::create(Spawn::create(MoveBy::create(1, {60, 0}), ScaleTo::create(0.5, 2),
+                                       RotateBy::create(0.25, 90)),
+                         CallFunc::create([&] { doneAt = runner().frameCount() - start; })));
     frames(15);
     EXPECT_FLOAT_EQ(node()->getRotation(), 90);
     EXPECT_NEAR(node()->getPositionX(), 15, 1e-3);
@@ -199,8 +201,9 @@ TEST_F(Actions, EasedSequenceReachesItsEndStateEachRound) {
     // The scale pulse used on buttons: an eased sequence repeated for ever.
     node()->setScale(1);
     const double t = 0.2;
-    node()->runAction(RepeatForever::create(EaseBounceInOut::create(Sequence::create(
-        DelayTime::create(t), ScaleTo::create(t, 1.2f), DelayTime::create(t), ScaleTo::create(t, 1.0f)))));
+    node()->runAction(RepeatForever::create(
+        EaseBounceInOut::create(Sequence::create(DelayTime::create(t), ScaleTo::create(t, 1.2f),
+                                                 DelayTime::create(t), ScaleTo::create(t, 1.0f)))));
     float maxScale = 0;
     for (int i = 0; i < 48; ++i) {
         frames(1);

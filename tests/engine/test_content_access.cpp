@@ -95,7 +95,8 @@ TEST_F(Content, ProgressBarShowsTheFilledPart) {
     struct Case {
         float pct;
         Rect want;
-    } cases[] = {{0, {0, 0, 0, 1}}, {25, {0, 0, 0.25f, 1}}, {100, {0, 0, 1, 1}}, {150, {0, 0, 1, 1}}};
+    } cases[] = {
+        {0, {0, 0, 0, 1}}, {25, {0, 0, 0.25f, 1}}, {100, {0, 0, 1, 1}}, {150, {0, 0, 1, 1}}};
     for (const Case& c : cases) {
         bar->setPercentage(c.pct);
         EXPECT_EQ(bar->visibleFraction(), c.want) << c.pct;

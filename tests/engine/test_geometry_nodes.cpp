@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/node.h"
 #include "engine/core/files.h"
+#include "engine/core/node.h"
 #include "engine/core/sprite.h"
 #include "engine/render/draw_list.h"
 #include "tests/support/test_support.h"
@@ -37,21 +37,43 @@ TEST_P(BoundingBox, InParentSpace) {
     n->setScale(c.sx, c.sy);
     n->setRotation(c.rot);
     SCOPED_TRACE(c.what);
-    expectRect(n->getBoundingBox(), c.box.minX(), c.box.minY(), c.box.size.width, c.box.size.height);
+    expectRect(n->getBoundingBox(), c.box.minX(), c.box.minY(), c.box.size.width,
+               c.box.size.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BoundingBox,
     ::testing::Values(
         BoxCase{"plain", {10, 20}, {0, 0}, {100, 50}, 1, 1, 0, {10, 20, 100, 50}},
-        BoxCase{"centred anchor", {480, 320}, {0.5f, 0.5f}, {100, 50}, 1, 1, 0, {430, 295, 100, 50}},
-        BoxCase{"unequal scale about anchor", {100, 100}, {0.5f, 0.5f}, {100, 50}, 2, 0.5f, 0,
+        BoxCase{
+            "centred anchor", {480, 320}, {0.5f, 0.5f}, {100, 50}, 1, 1, 0, {430, 295, 100, 50}},
+        BoxCase{"unequal scale about anchor",
+                {100, 100},
+                {0.5f, 0.5f},
+                {100, 50},
+                2,
+                0.5f,
+                0,
                 {0, 87.5f, 200, 25}},
-        BoxCase{"negative scale flips in place", {100, 100}, {0, 0}, {10, 10}, -1, 1, 0, {90, 100, 10, 10}},
+        BoxCase{"negative scale flips in place",
+                {100, 100},
+                {0, 0},
+                {10, 10},
+                -1,
+                1,
+                0,
+                {90, 100, 10, 10}},
         BoxCase{"quarter turn clockwise", {0, 0}, {0, 0}, {100, 50}, 1, 1, 90, {0, -100, 50, 100}},
-        BoxCase{"45 degrees about centre", {0, 0}, {0.5f, 0.5f}, {100, 100}, 1, 1, 45,
+        BoxCase{"45 degrees about centre",
+                {0, 0},
+                {0.5f, 0.5f},
+                {100, 100},
+                1,
+                1,
+                45,
                 {-70.7107f, -70.7107f, 141.4214f, 141.4214f}},
-        BoxCase{"rotation after unequal scale", {0, 0}, {0, 0}, {10, 10}, 3, 1, 90, {0, -30, 10, 30}}));
+        BoxCase{
+            "rotation after unequal scale", {0, 0}, {0, 0}, {10, 10}, 3, 1, 90, {0, -30, 10, 30}}));
 
 TEST_F(EngineTest, RotationIsClockwiseOnScreen) {
     auto parent = Node::create();
@@ -151,7 +173,8 @@ TEST_F(EngineTest, DrawingOrder) {
     self->addChild(root);
     DrawList list;
     self->visit(list, Affine::identity(), 255);
-    const std::vector<std::string> want{"parent", "f global -1", "c z-1", "b z0", "a z1", "d z1 later", "e global 5"};
+    const std::vector<std::string> want{"parent", "f global -1", "c z-1",     "b z0",
+                                        "a z1",   "d z1 later",  "e global 5"};
     // root itself draws nothing; its behind-children come before its own (empty) draw
     EXPECT_EQ(drawn, want);
 }
@@ -175,7 +198,7 @@ TEST_F(EngineTest, RemovalWhileWalkingIsSafe) {
     auto r = std::make_shared<Remover>();
     r->victim = kids[3].get();
     parent->addChild(r);
-    kids.clear();  // the tree holds the only references now
+    kids.clear();                // the tree holds the only references now
     parent->removeFromParent();  // walks onExit over children while one removes a sibling
     EXPECT_FALSE(r->isRunning());
     EXPECT_EQ(parent->getChildrenCount(), 5u);

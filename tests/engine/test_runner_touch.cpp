@@ -54,9 +54,9 @@ TEST_F(EngineTest, FadeTiming) {
     runner().replaceScene(screen(j, "B"), 0.5f);
     EXPECT_TRUE(runner().isInTransition());
     frames(40);
-    const std::vector<std::string> want{
-        "A built @0",  "A enter @0",  "A entered @0", "B built @10", "B enter @10",
-        "A exit @39", "A destroyed @39", "B entered @39"};
+    const std::vector<std::string> want{"A built @0",      "A enter @0",   "A entered @0",
+                                        "B built @10",     "B enter @10",  "A exit @39",
+                                        "A destroyed @39", "B entered @39"};
     EXPECT_EQ(j.lines, want);
     ASSERT_EQ(events("scene").size(), 2u);
     EXPECT_NE(events("scene")[1].find("\"screen\":\"B\",\"fade\":0.5"), std::string::npos);
@@ -71,12 +71,17 @@ TEST_F(EngineTest, ActionsOfBothScenesRunDuringAFadeAndTouchesAreHeld) {
     frames(1);
     auto oldNode = runner().getRunningScene()->getChildren()[0];
     int oldTicks = 0, newTicks = 0;
-    oldNode->runAction(RepeatForever::create(Sequence::create(DelayTime::create(1.0 / 60), CallFunc::create([&] { ++oldTicks; }))));
+    oldNode->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(1.0 / 60), CallFunc::create([&] { ++oldTicks; }))));
     auto b = screen(j, "B");
-    b->getChildren()[0]->runAction(RepeatForever::create(Sequence::create(DelayTime::create(1.0 / 60), CallFunc::create([&] { ++newTicks; }))));
+    b->getChildren()[0]->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(1.0 / 60), CallFunc::create([&] { ++newTicks; }))));
     int touches = 0;
     auto l = TouchListener::create();
-    l->onTouchBegan = [&](Touch*) { ++touches; return true; };
+    l->onTouchBegan = [&](Touch*) {
+        ++touches;
+        return true;
+    };
     dispatcher().addEventListenerWithSceneGraphPriority(l, b->getChildren()[0].get());
     runner().replaceScene(b, 1.0f);
     frames(10);
@@ -99,8 +104,8 @@ TEST_F(EngineTest, ZeroFadeSwapsAtOnceAndBackgroundStopsTheLoop) {
     EXPECT_FALSE(runner().isInTransition());
     EXPECT_EQ(runner().getRunningScene()->screenName(), "B");
     int ticks = 0;
-    runner().getRunningScene()->getChildren()[0]->runAction(
-        RepeatForever::create(Sequence::create(DelayTime::create(0.1), CallFunc::create([&] { ++ticks; }))));
+    runner().getRunningScene()->getChildren()[0]->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.1), CallFunc::create([&] { ++ticks; }))));
     runner().stopAnimation();
     frames(60);
     EXPECT_EQ(ticks, 0);
@@ -162,7 +167,8 @@ TEST_F(Touches, TopMostSceneGraphListenerFirstThenFixedByPriority) {
     dispatcher().addEventListenerWithSceneGraphPriority(listen("low", false, false), low);
     dispatcher().addEventListenerWithSceneGraphPriority(listen("high", false, false), high);
     gesture();
-    EXPECT_EQ(heard, (std::vector<std::string>{"high began", "low began", "fixed 1 began", "fixed 2 began"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"high began", "low began", "fixed 1 began",
+                                               "fixed 2 began"}));
 }
 
 TEST_F(Touches, OnlyClaimersHearTheRestAndSwallowingHidesIt) {
@@ -173,7 +179,9 @@ TEST_F(Touches, OnlyClaimersHearTheRestAndSwallowingHidesIt) {
     };
     const Case cases[] = {
         {"top declines", false, true, {"top began", "under began", "under moved", "under ended"}},
-        {"top claims, lets through", true, false,
+        {"top claims, lets through",
+         true,
+         false,
          {"top began", "under began", "top moved", "under moved", "top ended", "under ended"}},
         {"top claims and swallows", true, true, {"top began", "top moved", "top ended"}},
     };
@@ -184,7 +192,8 @@ TEST_F(Touches, OnlyClaimersHearTheRestAndSwallowingHidesIt) {
         Node* under = child(1);
         Node* top = child(2);
         dispatcher().addEventListenerWithSceneGraphPriority(listen("under", true, false), under);
-        dispatcher().addEventListenerWithSceneGraphPriority(listen("top", c.topClaims, c.topSwallows), top);
+        dispatcher().addEventListenerWithSceneGraphPriority(
+            listen("top", c.topClaims, c.topSwallows), top);
         gesture();
         EXPECT_EQ(heard, c.want);
     }
@@ -225,7 +234,8 @@ TEST_F(Touches, ListenersOfNodesOffStageOrDestroyedHearNothing) {
     {
         auto gone = Node::create();
         stage()->addChild(gone);
-        dispatcher().addEventListenerWithSceneGraphPriority(listen("gone", true, false), gone.get());
+        dispatcher().addEventListenerWithSceneGraphPriority(listen("gone", true, false),
+                                                            gone.get());
         gone->removeFromParent();
     }
     gesture();

@@ -24,7 +24,7 @@ TEST_F(EngineTest, SettingsDefaultsAndTypes) {
     EXPECT_EQ(s.getIntegerForKey("missing", 42), 42);
     EXPECT_EQ(s.getStringForKey("missing", "NULL"), "NULL");
     s.setIntegerForKey("adData", 50);
-    EXPECT_EQ(s.getIntegerForKey("adData", 0), 50);   // visible at once
+    EXPECT_EQ(s.getIntegerForKey("adData", 0), 50);    // visible at once
     EXPECT_EQ(s.getBoolForKey("adData", true), true);  // another type reads as the default
     s.setStringForKey("rulesMetaResponce", "");
     EXPECT_EQ(s.getStringForKey("rulesMetaResponce", "x"), "");

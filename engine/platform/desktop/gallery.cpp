@@ -99,7 +99,8 @@ std::string savePhoto() {
     const std::string saved = copyPhotoInto(source, photoFolder(), stamp);
     // The log goes to the trace, which must not depend on the clock: the path only on request.
     qm::log(saved.empty() ? "photo not saved" : "photo saved");
-    if (platformVerbose() && !saved.empty()) std::fprintf(stderr, "photo saved as %s\n", saved.c_str());
+    if (platformVerbose() && !saved.empty())
+        std::fprintf(stderr, "photo saved as %s\n", saved.c_str());
     return saved;
 }
 

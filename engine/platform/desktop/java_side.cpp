@@ -219,7 +219,8 @@ void uninstallJavaSide() {
     if (EngineServices* e = engineOrNull()) {
         if (s.banner) s.banner->removeFromParent();
         if (s.card) s.card->removeFromParent();
-        if (s.cardListener && e->dispatcher) e->dispatcher->removeEventListener(s.cardListener.get());
+        if (s.cardListener && e->dispatcher)
+            e->dispatcher->removeEventListener(s.cardListener.get());
     }
     const unsigned generation = s.generation + 1;
     s = State();

@@ -17,9 +17,7 @@ SpawnFunction& spawner() {
     return f;
 }
 
-bool startsWith(const std::string& s, const char* prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 // For the log: an address from the network must not put control characters on a terminal.
 std::string printable(const std::string& s) {

@@ -38,7 +38,8 @@ JavaVM* theVm() {
         args.ignoreUnrecognized = JNI_FALSE;
         JavaVM* created = nullptr;
         JNIEnv* env = nullptr;
-        if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK) return (JavaVM*)nullptr;
+        if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK)
+            return (JavaVM*)nullptr;
         return created;
     }();
     return vm;
@@ -52,12 +53,14 @@ protected:
         ASSERT_NE(vm_, nullptr) << "no JVM";
         ASSERT_EQ(vm_->GetEnv(reinterpret_cast<void**>(&env_), JNI_VERSION_1_8), JNI_OK);
         cls_ = env_->FindClass(JavaSide::className);
-        ASSERT_NE(cls_, nullptr) << "AndroidNDKHelper.class not found under " QM_BRIDGE_JAVA_CLASSES;
+        ASSERT_NE(cls_, nullptr)
+            << "AndroidNDKHelper.class not found under " QM_BRIDGE_JAVA_CLASSES;
         // The entry is found by its exported name, as the JVM of the application finds it.
         entry_ = reinterpret_cast<EntryFn>(dlsym(RTLD_DEFAULT, kEntryName));
         ASSERT_NE(entry_, nullptr) << kEntryName << " is not exported";
         JNINativeMethod native{const_cast<char*>("CPPNativeCallHandler"),
-                               const_cast<char*>("(Ljava/lang/String;)V"), reinterpret_cast<void*>(entry_)};
+                               const_cast<char*>("(Ljava/lang/String;)V"),
+                               reinterpret_cast<void*>(entry_)};
         ASSERT_EQ(env_->RegisterNatives(cls_, &native, 1), JNI_OK);
         startCalls_ = env_->GetStaticMethodID(cls_, "startCalls", "([Ljava/lang/String;I)V");
         joinCalls_ = env_->GetStaticMethodID(cls_, "joinCalls", "()Z");
@@ -133,15 +136,17 @@ TEST_F(JvmBridgeTest, CallFromAJavaThreadRunsTheSelectorOnTheMainThread) {
     auto target = screen();
     std::vector<std::thread::id> threads;
     std::vector<Dict> params;
-    AddSelector(BridgeGroup::AdSelectors, BridgeSelector::returnFromAD,
-                [&](Node*, const Dict& p) {
-                    threads.push_back(std::this_thread::get_id());
-                    params.push_back(p);
-                },
-                target.get());
+    AddSelector(
+        BridgeGroup::AdSelectors, BridgeSelector::returnFromAD,
+        [&](Node*, const Dict& p) {
+            threads.push_back(std::this_thread::get_id());
+            params.push_back(p);
+        },
+        target.get());
     // Characters outside ASCII and outside the BMP, as a Java string holds them.
     const std::u16string message =
-        u"{\"calling_method_name\":\"returnFromAD\",\"calling_method_params\":{\"text\":\"\u00e9\U0001F600\"}}";
+        u"{\"calling_method_name\":\"returnFromAD\",\"calling_method_params\":{\"text\":"
+        u"\"\u00e9\U0001F600\"}}";
     startJavaCalls({message}, 1);
     ASSERT_TRUE(joinJavaCalls());
     // The Java thread has returned; nothing has happened yet on this side.
@@ -152,7 +157,8 @@ TEST_F(JvmBridgeTest, CallFromAJavaThreadRunsTheSelectorOnTheMainThread) {
     EXPECT_EQ(threads[0], std::this_thread::get_id());
     EXPECT_EQ(params[0], (Dict{{"text", "\xC3\xA9\xF0\x9F\x98\x80"}}));
     EXPECT_TRUE(traced("bridge-in",
-                       "{\"calling_method_name\":\"returnFromAD\",\"calling_method_params\":{\"text\":\"\xC3\xA9\xF0\x9F\x98\x80\"}}"));
+                       "{\"calling_method_name\":\"returnFromAD\",\"calling_method_params\":{"
+                       "\"text\":\"\xC3\xA9\xF0\x9F\x98\x80\"}}"));
 }
 
 TEST_F(JvmBridgeTest, OutgoingMessagesReachRecieveCppMessageAsExactText) {
@@ -178,9 +184,12 @@ TEST_F(JvmBridgeTest, OutgoingMessagesReachRecieveCppMessageAsExactText) {
 TEST_F(JvmBridgeTest, BannerReplyFromJavaIsAnsweredWithHideAdInJava) {
     auto target = screen();
     int called = 0;
-    AddSelector(BridgeGroup::bannerSel, BridgeSelector::returnFromBanner, [&](Node*, const Dict&) { ++called; },
-                target.get());
-    startJavaCalls({u"{\"calling_method_name\":\"returnFromBanner\",\"calling_method_params\":{\"bundleid\":64}}"}, 1);
+    AddSelector(
+        BridgeGroup::bannerSel, BridgeSelector::returnFromBanner,
+        [&](Node*, const Dict&) { ++called; }, target.get());
+    startJavaCalls({u"{\"calling_method_name\":\"returnFromBanner\",\"calling_method_params\":{"
+                    u"\"bundleid\":64}}"},
+                   1);
     ASSERT_TRUE(joinJavaCalls());
     EXPECT_FALSE(settings().hasKey("adData"));
     EXPECT_TRUE(takeReceived().empty());
@@ -195,13 +204,15 @@ TEST_F(JvmBridgeTest, BannerReplyFromJavaIsAnsweredWithHideAdInJava) {
 TEST_F(JvmBridgeTest, MalformedTextFromJavaWritesTheErrorLine) {
     auto target = screen();
     int called = 0;
-    AddSelector(BridgeGroup::AdSelectors, BridgeSelector::returnFromAD, [&](Node*, const Dict&) { ++called; },
-                target.get());
+    AddSelector(
+        BridgeGroup::AdSelectors, BridgeSelector::returnFromAD,
+        [&](Node*, const Dict&) { ++called; }, target.get());
     startJavaCalls({u"{\"calling_method_name\":\"returnFromAD\""}, 1);
     ASSERT_TRUE(joinJavaCalls());
     testing::internal::CaptureStderr();
     frames(3);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "error: on line 1: '}' expected near end of file\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "error: on line 1: '}' expected near end of file\n");
     EXPECT_EQ(called, 0);
 }
 
@@ -210,16 +221,18 @@ TEST_F(JvmBridgeTest, JavaThreadsAndAttachedNativeThreadsAtOnceWhileFramesRun) {
     std::set<std::string> ids;
     int offMain = 0;
     const auto mainId = std::this_thread::get_id();
-    AddSelector("g", "count",
-                [&](Node*, const Dict& p) {
-                    ids.insert(p.getString("id"));
-                    if (std::this_thread::get_id() != mainId) ++offMain;
-                },
-                target.get());
+    AddSelector(
+        "g", "count",
+        [&](Node*, const Dict& p) {
+            ids.insert(p.getString("id"));
+            if (std::this_thread::get_id() != mainId) ++offMain;
+        },
+        target.get());
     constexpr int kJavaThreads = 4, kJavaMessages = 100, kNativeThreads = 4, kNativeEach = 25;
     std::vector<std::u16string> messages;
     for (int i = 0; i < kJavaMessages; ++i) {
-        const std::string m = R"({"calling_method_name":"count","calling_method_params":{"id":"j)" + std::to_string(i) + "\"}}";
+        const std::string m = R"({"calling_method_name":"count","calling_method_params":{"id":"j)" +
+                              std::to_string(i) + "\"}}";
         messages.emplace_back(m.begin(), m.end());
     }
     startJavaCalls(messages, kJavaThreads);
@@ -231,8 +244,9 @@ TEST_F(JvmBridgeTest, JavaThreadsAndAttachedNativeThreadsAtOnceWhileFramesRun) {
             if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) return;
             jclass cls = env->FindClass("java/lang/String");
             for (int k = 0; k < kNativeEach; ++k) {
-                const std::string m = R"({"calling_method_name":"count","calling_method_params":{"id":"n)" +
-                                      std::to_string(t) + "-" + std::to_string(k) + "\"}}";
+                const std::string m =
+                    R"({"calling_method_name":"count","calling_method_params":{"id":"n)" +
+                    std::to_string(t) + "-" + std::to_string(k) + "\"}}";
                 jstring s = env->NewStringUTF(m.c_str());
                 entry_(env, cls, s);
                 env->DeleteLocalRef(s);
@@ -255,7 +269,8 @@ TEST_F(JvmBridgeTest, JavaThreadsAndAttachedNativeThreadsAtOnceWhileFramesRun) {
 }
 
 TEST_F(JvmBridgeTest, AMissingJavaClassDropsTheMessage) {
-    jni::attachJavaVM(vm_, "net/tarnworks/Quillmoor/NoSuchClass", JavaSide::receiveMethod, JavaSide::receiveSignature);
+    jni::attachJavaVM(vm_, "net/tarnworks/Quillmoor/NoSuchClass", JavaSide::receiveMethod,
+                      JavaSide::receiveSignature);
     SendMessageWithParams(BridgeMessage::hideAd);
     jni::attachJavaVM(vm_, JavaSide::className, "NoSuchMethod", JavaSide::receiveSignature);
     SendMessageWithParams(BridgeMessage::hideAd);
