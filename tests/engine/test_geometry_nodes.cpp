@@ -18,6 +18,9 @@ void expectRect(const Rect& r, float x, float y, float w, float h) {
     EXPECT_NEAR(r.size.height, h, 1e-3);
 }
 
+struct BoxCase;
+void PrintTo(const BoxCase& c, std::ostream* os);
+
 struct BoxCase {
     const char* what;
     Vec2 pos, anchor;
@@ -25,6 +28,8 @@ struct BoxCase {
     float sx, sy, rot;
     Rect box;
 };
+
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.what; }
 
 class BoundingBox : public EngineTest, public ::testing::WithParamInterface<BoxCase> {};
 

@@ -120,6 +120,9 @@ struct SqueezeCase {
     float scale;
     const char* heightLog;
 };
+void PrintTo(const SqueezeCase& c, std::ostream* os) {
+    *os << c.window_w << "x" << c.window_h << " banner " << c.banner;
+}
 class BannerSqueeze : public BaseChain, public ::testing::WithParamInterface<SqueezeCase> {};
 
 TEST_P(BannerSqueeze, LeavesTheBannerHeightFreeAtTheTop) {

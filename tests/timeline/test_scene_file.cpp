@@ -135,6 +135,8 @@ struct Broken {
     const char* where;  // must appear in the message
 };
 
+void PrintTo(const Broken& b, std::ostream* os) { *os << b.label; }
+
 class BrokenFileTest : public ContentTest, public ::testing::WithParamInterface<Broken> {};
 
 TEST_P(BrokenFileTest, SaysWhereAndGivesAnEmptyNode) {
