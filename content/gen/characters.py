@@ -205,9 +205,9 @@ def character(out, name, hair, outfit, lashes, colours):
     }
     base = "Armatures/%s/" % name
 
-    def groups(spec):
+    def groups(layers):
         out_groups = []
-        for part, gid in spec:
+        for part, gid in layers:
             if gid.endswith("?"):
                 if not lashes:
                     continue
@@ -215,8 +215,8 @@ def character(out, name, hair, outfit, lashes, colours):
             out_groups.append(parts[part][gid])
         return out_groups
 
-    for layer, (region, spec) in HEAD_LAYERS.items():
-        _svg.write(out, "pictures/%s%s.svg" % (base, layer), picture(region, groups(spec)))
+    for layer, (region, layers) in HEAD_LAYERS.items():
+        _svg.write(out, "pictures/%s%s.svg" % (base, layer), picture(region, groups(layers)))
     _svg.write(out, "pictures/%sbody.svg" % base, picture(BODY_REGION, groups(
         [("body", "neck"), ("body", "legs"), ("body", "shoes"), ("outfit", "outfit")])))
     _svg.write(out, "pictures/%sarm.svg" % base, picture(ARM_REGION, groups(

@@ -131,9 +131,9 @@ EFFECTS = {
 
 def main(argv):
     args = _svg.parse_args(argv)
-    for name, spec in EFFECTS.items():
+    for name, settings in EFFECTS.items():
         data = dict(DEFAULTS)
-        data.update(spec)
+        data.update(settings)
         unknown = set(data) - set(DEFAULTS)
         if unknown:
             raise SystemExit("%s: unknown keys %s" % (name, sorted(unknown)))
