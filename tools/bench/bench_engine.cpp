@@ -126,7 +126,8 @@ void makePictures() {
 
 // A full 960 x 640 screen: the backdrop and 150 rotated, translucent sprites that keep moving.
 // range(0): how many different pictures the sprites cycle through (1 batches everything).
-void drawBench(benchmark::State& state, const char* driver) {
+// Without the backdrop (on the cleared black frame) it shows what the sprites alone cost.
+void drawBench(benchmark::State& state, const char* driver, bool backdrop = true) {
     makePictures();
     initEngine();
     OffscreenRenderer offscreen(driver);
@@ -140,9 +141,11 @@ void drawBench(benchmark::State& state, const char* driver) {
         return;
     }
     auto scene = Scene::create();
-    auto back = Sprite::create(g_pictures + "/backdrop.png");
-    back->setPosition(480, 320);
-    scene->addChild(back);
+    if (backdrop) {
+        auto back = Sprite::create(g_pictures + "/backdrop.png");
+        back->setPosition(480, 320);
+        scene->addChild(back);
+    }
     const int kinds = int(state.range(0));
     for (int i = 0; i < 150; ++i) {
         auto s = Sprite::create(g_pictures + "/s" + std::to_string(i % kinds) + ".png");
@@ -174,6 +177,9 @@ void drawBench(benchmark::State& state, const char* driver) {
 
 void BM_DrawFrameOpenGL(benchmark::State& state) { drawBench(state, "opengl"); }
 BENCHMARK(BM_DrawFrameOpenGL)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DrawFrameSpritesOnlyOpenGL(benchmark::State& state) { drawBench(state, "opengl", false); }
+BENCHMARK(BM_DrawFrameSpritesOnlyOpenGL)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DrawFrameSoftware(benchmark::State& state) { drawBench(state, "software"); }
 BENCHMARK(BM_DrawFrameSoftware)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();

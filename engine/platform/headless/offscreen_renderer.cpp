@@ -3,6 +3,11 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include "engine/core/engine.h"
 #include "engine/core/runner.h"
@@ -12,6 +17,23 @@
 namespace qm {
 
 namespace {
+
+// Mesa's software rasteriser starts one thread per usable core. One more keeps the cores busy
+// through the hand-overs between a frame's setup and its rasterising: on two cores the drawing
+// benchmark's frame takes about 4 ms with two threads and 3.5 with three (one core: no change).
+// Only while the environment leaves the choice open, and before any OpenGL driver is loaded.
+void chooseRasteriserThreads() {
+    static bool chosen = false;
+    if (chosen) return;
+    chosen = true;
+    if (std::getenv("LP_NUM_THREADS")) return;
+    int cores = SDL_GetCPUCount();
+#ifdef __linux__
+    cpu_set_t usable;
+    if (sched_getaffinity(0, sizeof usable, &usable) == 0) cores = CPU_COUNT(&usable);
+#endif
+    setenv("LP_NUM_THREADS", std::to_string(cores + 1).c_str(), 0);
+}
 
 struct Surface {
     bool tried = false;
@@ -70,7 +92,11 @@ Surface& surfaceFor(const std::string& driver) {
 
 }  // namespace
 
-OffscreenRenderer::OffscreenRenderer(std::string driver) : driver_(std::move(driver)) {}
+OffscreenRenderer::OffscreenRenderer(std::string driver) : driver_(std::move(driver)) {
+    // Here rather than when the surface is made: back-ends are made at start-up, before the
+    // program's other threads, and setenv must not race a getenv.
+    if (driver_ != "software") chooseRasteriserThreads();
+}
 
 OffscreenRenderer::~OffscreenRenderer() = default;
 

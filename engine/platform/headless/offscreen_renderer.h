@@ -3,7 +3,9 @@
 // cannot start). Nothing is created until the first picture is asked for, so a run that
 // never takes a shot never starts a video system. The offscreen surface, once made, lives for
 // the rest of the process and is shared by every OffscreenRenderer of the same driver: making
-// a GL context is slow, and tearing one down unloads Mesa's driver.
+// a GL context is slow, and tearing one down unloads Mesa's driver. Making an "opengl" one
+// sets LP_NUM_THREADS (Mesa's rasteriser threads) to one more than the usable cores, unless
+// the environment already sets it.
 #pragma once
 
 #include <memory>

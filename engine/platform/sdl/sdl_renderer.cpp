@@ -1,6 +1,9 @@
 #include "engine/platform/sdl/sdl_renderer.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/runner.h"
@@ -10,13 +13,21 @@
 namespace qm {
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : renderer_(renderer) {
-    if (driverName() == "opengl")
-        glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    if (driverName() != "opengl") return;
+    glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    // The renderer's context is current once the renderer is made.
+    if (SDL_GL_ExtensionSupported("GL_ARB_copy_image")) {
+        glCopyImageSubData_ = reinterpret_cast<decltype(glCopyImageSubData_)>(
+            SDL_GL_GetProcAddress("glCopyImageSubData"));
+        glGetIntegerv_ =
+            reinterpret_cast<decltype(glGetIntegerv_)>(SDL_GL_GetProcAddress("glGetIntegerv"));
+        glGetError_ = reinterpret_cast<decltype(glGetError_)>(SDL_GL_GetProcAddress("glGetError"));
+        if (!glGetIntegerv_ || !glGetError_) glCopyImageSubData_ = nullptr;
+    }
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
-    for (auto& [tex, gpu] : gpu_)
-        if (gpu->texture) SDL_DestroyTexture(gpu->texture);
+    for (auto& [tex, gpu] : gpu_) destroy(*gpu);
     gpu_.clear();
     if (target_) SDL_DestroyTexture(target_);
 }
@@ -30,9 +41,16 @@ std::string SdlRenderBackend::driverName() const {
 void SdlRenderBackend::forgetTexture(const Texture* tex) {
     auto it = gpu_.find(tex);
     if (it == gpu_.end()) return;
-    if (it->second->texture) SDL_DestroyTexture(it->second->texture);
+    destroy(*it->second);
     gpu_.erase(it);
     const_cast<Texture*>(tex)->backendHandle = nullptr;
+}
+
+void SdlRenderBackend::destroy(Gpu& gpu) {
+    for (SDL_Texture* t : {gpu.linear, gpu.nearest, gpu.copy})
+        if (t) SDL_DestroyTexture(t);
+    gpu.linear = gpu.nearest = gpu.copy = nullptr;
+    gpu.copyName = 0;
 }
 
 SdlRenderBackend::Gpu* SdlRenderBackend::gpuTexture(const Texture* tex) {
@@ -40,26 +58,38 @@ SdlRenderBackend::Gpu* SdlRenderBackend::gpuTexture(const Texture* tex) {
     if (it != gpu_.end() && tex->backendHandle == it->second.get()) return it->second.get();
     if (it != gpu_.end()) {
         // A picture at a dead picture's address: the old GPU copy is not its picture.
-        if (it->second->texture) SDL_DestroyTexture(it->second->texture);
+        destroy(*it->second);
         gpu_.erase(it);
     }
     auto gpu = std::make_unique<Gpu>();
     const std::vector<uint8_t>& px = tex->pixels();
     const int w = tex->width(), h = tex->height();
     if (!px.empty() && px.size() == size_t(w) * size_t(h) * 4) {
-        gpu->texture =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-        if (gpu->texture) {
-            SDL_UpdateTexture(gpu->texture, nullptr, px.data(), w * 4);
-            SDL_SetTextureScaleMode(gpu->texture, SDL_ScaleModeLinear);
-            gpu->opaque = true;
-            for (size_t i = 3; i < px.size() && gpu->opaque; i += 4) gpu->opaque = px[i] == 255;
-        }
+        gpu->usable = true;
+        gpu->opaque = true;
+        for (size_t i = 3; i < px.size() && gpu->opaque; i += 4) gpu->opaque = px[i] == 255;
     }
-    // An undecodable picture keeps an empty entry so it is not retried every frame.
+    // An undecodable picture keeps an unusable entry so it is not retried every frame.
     Gpu* out = gpu.get();
     const_cast<Texture*>(tex)->backendHandle = out;
     gpu_[tex] = std::move(gpu);
+    return out;
+}
+
+SDL_Texture* SdlRenderBackend::sdlTexture(const Texture* tex, Gpu& gpu, bool nearest) {
+    SDL_Texture*& out = nearest ? gpu.nearest : gpu.linear;
+    if (out || !gpu.usable) return out;
+    const int w = tex->width(), h = tex->height();
+    out = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!out) {
+        // Without its first copy the picture cannot be shown; a missing second copy only
+        // costs speed.
+        SDL_Texture* other = nearest ? gpu.linear : gpu.nearest;
+        if (!other) gpu.usable = false;
+        return other;
+    }
+    SDL_UpdateTexture(out, nullptr, tex->pixels().data(), w * 4);
+    SDL_SetTextureScaleMode(out, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     return out;
 }
 
@@ -70,6 +100,7 @@ bool SdlRenderBackend::ensureTarget(int w, int h) {
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     targetW_ = target_ ? w : 0;
     targetH_ = target_ ? h : 0;
+    targetName_ = 0;
     if (target_) SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
     return target_ != nullptr;
 }
@@ -80,7 +111,99 @@ bool opaqueVertices(const DrawList& list, const Batch& b) {
         if (list.vertices[size_t(list.indices[i])].a != 255) return false;
     return true;
 }
+
+// Whether every triangle of the batch maps the picture onto the output by a shift of whole
+// texels and nothing else: each pixel centre then falls on a texel centre, where linear
+// filtering returns that texel alone, exactly what nearest sampling returns. The slack is well
+// inside the half step (1/512 texel) that could change an 8-bit filter weight, and above the
+// float rounding of texture coordinates.
+bool texelsOnPixels(const DrawList& list, const Batch& b, const std::vector<SDL_Vertex>& out,
+                    int texW, int texH) {
+    constexpr float kSlack = 1.0f / 4096;
+    for (uint32_t t = b.firstIndex; t + 3 <= b.firstIndex + b.indexCount; t += 3) {
+        float shiftX = 0, shiftY = 0;
+        for (int k = 0; k < 3; ++k) {
+            const SDL_Vertex& v = out[size_t(list.indices[t + k])];
+            const float sx = v.tex_coord.x * texW - v.position.x;
+            const float sy = v.tex_coord.y * texH - v.position.y;
+            if (k == 0) {
+                shiftX = std::round(sx);
+                shiftY = std::round(sy);
+            }
+            if (std::fabs(sx - shiftX) > kSlack || std::fabs(sy - shiftY) > kSlack) return false;
+        }
+    }
+    return true;
+}
+
+// Whether the batch is two triangles that together cover the output exactly, each corner of
+// the output carrying the same corner of the picture in plain white: drawn without blending,
+// it would leave every pixel the picture's texel.
+bool coversOutput(const DrawList& list, const Batch& b, const std::vector<SDL_Vertex>& out,
+                  int outW, int outH) {
+    if (b.indexCount != 6) return false;
+    int corner[6];
+    for (int k = 0; k < 6; ++k) {
+        const SDL_Vertex& v = out[size_t(list.indices[b.firstIndex + k])];
+        const bool right = v.position.x == float(outW), bottom = v.position.y == float(outH);
+        if ((!right && v.position.x != 0) || (!bottom && v.position.y != 0)) return false;
+        if (v.tex_coord.x != (right ? 1.0f : 0.0f) || v.tex_coord.y != (bottom ? 1.0f : 0.0f))
+            return false;
+        if (v.color.r != 255 || v.color.g != 255 || v.color.b != 255 || v.color.a != 255)
+            return false;
+        corner[k] = int(right) + 2 * int(bottom);
+    }
+    // Each triangle takes three different corners; together they take all four, sharing a
+    // diagonal (corners 0 and 3, or 1 and 2) and nothing else.
+    int first = 0, second = 0;
+    for (int k = 0; k < 3; ++k) {
+        first |= 1 << corner[k];
+        second |= 1 << corner[k + 3];
+    }
+    const auto count = [](int m) { return (m & 1) + (m >> 1 & 1) + (m >> 2 & 1) + (m >> 3 & 1); };
+    const int shared = first & second;
+    return count(first) == 3 && count(second) == 3 && (first | second) == 15 &&
+           (shared == 0b1001 || shared == 0b0110);
+}
 }  // namespace
+
+unsigned SdlRenderBackend::glName(SDL_Texture* tex) {
+    // SDL tells a texture's OpenGL name only by binding it.
+    int name = 0;
+    if (SDL_GL_BindTexture(tex, nullptr, nullptr) != 0) return 0;
+    glGetIntegerv_(GL_TEXTURE_BINDING_2D, &name);
+    SDL_GL_UnbindTexture(tex);
+    return unsigned(name);
+}
+
+bool SdlRenderBackend::copyCover(const DrawList& list, const Batch& b, int outW, int outH) {
+    if (!glCopyImageSubData_ || !b.texture || b.blend != Blend::Alpha) return false;
+    if (b.texture->width() != outW || b.texture->height() != outH) return false;
+    Gpu* gpu = gpuTexture(b.texture);
+    if (!gpu->usable || !gpu->opaque || !coversOutput(list, b, vertices_, outW, outH)) return false;
+    if (!gpu->copy) {
+        // The frame's format, so the copy moves bytes and converts nothing.
+        std::vector<uint8_t> px(size_t(outW) * size_t(outH) * 4);
+        gpu->copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      outW, outH);
+        if (!gpu->copy) return false;
+        SDL_ConvertPixels(outW, outH, SDL_PIXELFORMAT_RGBA32, b.texture->pixels().data(), outW * 4,
+                          SDL_PIXELFORMAT_ARGB8888, px.data(), outW * 4);
+        SDL_UpdateTexture(gpu->copy, nullptr, px.data(), outW * 4);
+        gpu->copyName = glName(gpu->copy);
+    }
+    if (!targetName_) targetName_ = glName(target_);
+    if (!gpu->copyName || !targetName_) return false;
+    // Whatever is queued (for the frame before) lands first; what follows is drawn on top.
+    SDL_RenderFlush(renderer_);
+    for (int i = 0; i < 32 && glGetError_() != GL_NO_ERROR; ++i) {
+    }  // errors left by earlier calls are not the copy's
+    glCopyImageSubData_(gpu->copyName, GL_TEXTURE_2D, 0, 0, 0, 0, targetName_, GL_TEXTURE_2D, 0, 0,
+                        0, 0, outW, outH, 1);
+    if (glGetError_() == GL_NO_ERROR) return true;
+    glCopyImageSubData_ = nullptr;  // refused once, refused always: draw from now on
+    return false;
+}
 
 void SdlRenderBackend::drawFrame(const DrawList& list) {
     LeakCheckPause pause;
@@ -89,9 +212,6 @@ void SdlRenderBackend::drawFrame(const DrawList& list) {
     if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0) return;
     if (!ensureTarget(outW, outH)) return;
     SDL_SetRenderTarget(renderer_, target_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
 
     // Exact fit: each axis on its own; design y is up, the renderer's is down.
     const Size design = runner().getDesignResolution();
@@ -106,14 +226,28 @@ void SdlRenderBackend::drawFrame(const DrawList& list) {
         o.tex_coord.x = v.u;
         o.tex_coord.y = v.v;
     }
+    const Batch* cover = nullptr;
     for (const Batch& b : list.batches) {
         if (b.indexCount == 0) continue;
+        if (copyCover(list, b, outW, outH)) cover = &b;
+        break;
+    }
+    if (!cover) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    for (const Batch& b : list.batches) {
+        if (b.indexCount == 0 || &b == cover) continue;
         SDL_BlendMode mode = b.blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
         SDL_Texture* tex = nullptr;
         if (b.texture) {
-            const Gpu* gpu = gpuTexture(b.texture);
-            tex = gpu->texture;
-            if (!tex) continue;  // a picture that cannot be shown draws nothing
+            Gpu* gpu = gpuTexture(b.texture);
+            if (!gpu->usable) continue;  // a picture that cannot be shown draws nothing
+            const bool nearest =
+                texelsOnPixels(list, b, vertices_, b.texture->width(), b.texture->height());
+            tex = sdlTexture(b.texture, *gpu, nearest);
+            if (!tex) continue;
             // An opaque picture drawn fully opaque covers what is below exactly as blending
             // would; skipping the blend spares reading the frame (the backdrop, mostly).
             if (mode == SDL_BLENDMODE_BLEND && gpu->opaque && opaqueVertices(list, b))

@@ -3,6 +3,12 @@
 //
 // A frame is drawn into a target texture of the output's size and copied to the window on
 // present(), so readPixels() always sees the last drawn frame, before or after presenting.
+//
+// Pictures are filtered linearly, except where a batch lays a picture's texels one to one on
+// whole pixels: there nearest sampling gives the same pixels and costs Mesa's software
+// rasteriser about half as much. A frame that starts with an opaque picture covering the
+// whole output texel for pixel (a backdrop at the design size) starts as a copy of that
+// picture, made by OpenGL without drawing, in place of the clear and the full-screen quad.
 #pragma once
 
 #include <memory>
@@ -38,11 +44,23 @@ public:
 
 private:
     struct Gpu {
-        SDL_Texture* texture = nullptr;
+        bool usable = false;  // the pixels could be read; otherwise the picture draws nothing
         bool opaque = false;  // every pixel has alpha 255
+        // The picture on the GPU, each copy made on first use. Two copies rather than one
+        // switched between modes: SDL applies a scale mode at once, not in draw order, and
+        // rebinds the texture behind its own bookkeeping when it does.
+        SDL_Texture* linear = nullptr;
+        SDL_Texture* nearest = nullptr;
+        // For copying into the frame: the frame's pixel format, and its OpenGL name.
+        SDL_Texture* copy = nullptr;
+        unsigned copyName = 0;
     };
     Gpu* gpuTexture(const Texture* tex);
+    SDL_Texture* sdlTexture(const Texture* tex, Gpu& gpu, bool nearest);
+    static void destroy(Gpu& gpu);
     bool ensureTarget(int w, int h);
+    bool copyCover(const DrawList& list, const Batch& b, int outW, int outH);
+    unsigned glName(SDL_Texture* tex);
 
     SDL_Renderer* renderer_;
     SDL_Texture* target_ = nullptr;
@@ -53,6 +71,12 @@ private:
     // entry from a stale key left by a picture that died while another back-end was current.
     std::unordered_map<const Texture*, std::unique_ptr<Gpu>> gpu_;
     void (*glFinish_)() = nullptr;
+    // OpenGL entry points for copyCover (null: never copy).
+    void (*glCopyImageSubData_)(unsigned, unsigned, int, int, int, int, unsigned, unsigned, int,
+                                int, int, int, int, int, int) = nullptr;
+    void (*glGetIntegerv_)(unsigned, int*) = nullptr;
+    unsigned (*glGetError_)() = nullptr;
+    unsigned targetName_ = 0;
 };
 
 }  // namespace qm
