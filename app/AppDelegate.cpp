@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/ContentPaths.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/runner.h"
@@ -7,14 +8,6 @@
 #include "screens/Policy.h"
 
 using namespace qm;
-
-namespace {
-
-// Content is named both by bare names ("selection.mp3") and by sub-paths ("sounds/bg.mp3");
-// these folders below the content root make both resolve. Order matters: first match wins.
-constexpr const char* kSearchPaths[] = {"Armatures", "misc", "scenes", "sounds", "starsPop"};
-
-}  // namespace
 
 AppDelegate::AppDelegate() = default;
 AppDelegate::~AppDelegate() = default;
@@ -31,7 +24,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     r.setAnimationInterval(1.0 / 60);
     // Exact fit: the 960 x 640 design is stretched to the whole window, each axis on its own.
     r.setDesignResolution(Size(960, 640));
-    for (const char* p : kSearchPaths) files().addSearchPath(p);
+    addContentSearchPaths();
     r.runWithScene(Policy::createScene());
     return true;
 }

@@ -10,21 +10,18 @@
 #include "engine/input/events.h"
 #include "engine/timeline/scene_file.h"
 #include "engine/timeline/widget.h"
+#include "framework/ScreenFactory.h"
 #include "screens/MainMenu.h"
 #include "screens/PromoPlaces.h"
 
 using namespace qm;
 
 ScenePtr GamePlaySceneSelection::createScene() {
-    auto scene = Scene::create();
-    scene->setScreenName("GamePlaySceneSelection");
-    if (auto screen = create()) scene->addChild(screen);
-    return scene;
+    return createSceneWith<GamePlaySceneSelection>(Scene::create(), "GamePlaySceneSelection");
 }
 
 std::shared_ptr<GamePlaySceneSelection> GamePlaySceneSelection::create() {
-    auto screen = std::make_shared<GamePlaySceneSelection>();
-    return screen->init() ? screen : nullptr;
+    return createScreen<GamePlaySceneSelection>();
 }
 
 bool GamePlaySceneSelection::init() {

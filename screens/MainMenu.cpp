@@ -12,6 +12,7 @@
 #include "engine/core/texture.h"
 #include "engine/input/events.h"
 #include "engine/timeline/scene_file.h"
+#include "framework/ScreenFactory.h"
 #include "promo/NDKHelper.h"
 #include "screens/GamePlaySceneSelection.h"
 #include "screens/PromoPlaces.h"
@@ -66,16 +67,10 @@ Node* lensOf(Node* character) {
 }  // namespace
 
 ScenePtr MainMenu::createScene() {
-    auto scene = Scene::createWithPhysics();
-    scene->setScreenName("MainMenu");
-    if (auto screen = create()) scene->addChild(screen);
-    return scene;
+    return createSceneWith<MainMenu>(Scene::createWithPhysics(), "MainMenu");
 }
 
-std::shared_ptr<MainMenu> MainMenu::create() {
-    auto screen = std::make_shared<MainMenu>();
-    return screen->init() ? screen : nullptr;
-}
+std::shared_ptr<MainMenu> MainMenu::create() { return createScreen<MainMenu>(); }
 
 bool MainMenu::init() {
     textures().removeAllTextures();

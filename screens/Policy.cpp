@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/settings.h"
 #include "engine/core/texture.h"
+#include "framework/ScreenFactory.h"
 #include "screens/Splash.h"
 
 using namespace qm;
@@ -28,17 +29,9 @@ constexpr StartValue kStartValues[] = {
 
 }  // namespace
 
-ScenePtr Policy::createScene() {
-    auto scene = Scene::create();
-    scene->setScreenName("Policy");
-    if (auto screen = create()) scene->addChild(screen);
-    return scene;
-}
+ScenePtr Policy::createScene() { return createSceneWith<Policy>(Scene::create(), "Policy"); }
 
-std::shared_ptr<Policy> Policy::create() {
-    auto screen = std::make_shared<Policy>();
-    return screen->init() ? screen : nullptr;
-}
+std::shared_ptr<Policy> Policy::create() { return createScreen<Policy>(); }
 
 bool Policy::init() {
     textures().removeAllTextures();

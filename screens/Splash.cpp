@@ -9,22 +9,15 @@
 #include "engine/input/events.h"
 #include "engine/particles/particle_system.h"
 #include "engine/timeline/scene_file.h"
+#include "framework/ScreenFactory.h"
 #include "screens/MainMenu.h"
 #include "screens/PromoPlaces.h"
 
 using namespace qm;
 
-ScenePtr Splash::createScene() {
-    auto scene = Scene::create();
-    scene->setScreenName("Splash");
-    if (auto screen = create()) scene->addChild(screen);
-    return scene;
-}
+ScenePtr Splash::createScene() { return createSceneWith<Splash>(Scene::create(), "Splash"); }
 
-std::shared_ptr<Splash> Splash::create() {
-    auto screen = std::make_shared<Splash>();
-    return screen->init() ? screen : nullptr;
-}
+std::shared_ptr<Splash> Splash::create() { return createScreen<Splash>(); }
 
 bool Splash::init() {
     textures().removeAllTextures();

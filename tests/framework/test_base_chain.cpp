@@ -2,6 +2,7 @@
 // the banner squeeze, the scene change, and the sound toggle's touch gate.
 #include <gtest/gtest.h>
 
+#include "app/ContentPaths.h"
 #include "app/Keys.h"
 #include "engine/actions/action.h"
 #include "engine/bridge/bridge.h"
@@ -33,8 +34,7 @@ protected:
         const std::string content = builtContent();
         if (!content.empty()) {
             files().setContentRoot(content);
-            for (const char* p : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
-                files().addSearchPath(p);
+            addContentSearchPaths();
         }
     }
     void TearDown() override {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/ContentPaths.h"
 #include "app/Keys.h"
 #include "engine/bridge/bridge.h"
 #include "engine/core/engine.h"
@@ -49,8 +50,7 @@ protected:
         const std::string content = builtContent();
         if (!content.empty()) {
             files().setContentRoot(content);
-            for (const char* p : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
-                files().addSearchPath(p);
+            addContentSearchPaths();
         }
     }
     void TearDown() override {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/ContentPaths.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/random.h"
@@ -24,8 +25,7 @@ void LevelTest::SetUp() {
     const std::string content = levelContent();
     ASSERT_FALSE(content.empty()) << "no built content (build the 'content' target)";
     files().setContentRoot(content);
-    for (const char* p : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
-        files().addSearchPath(p);
+    addContentSearchPaths();
     const std::string data = tempDir();
     files().setWritablePath(data);
     settings().open(data + "/settings.json");

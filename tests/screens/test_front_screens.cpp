@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "app/ContentPaths.h"
 #include "app/Keys.h"
 #include "app/LevelOrder.h"
 #include "engine/bridge/bridge.h"
@@ -35,8 +36,7 @@ protected:
         const std::string content = env && *env ? env : builtContent();
         ASSERT_FALSE(content.empty()) << "the screens need the built content";
         files().setContentRoot(content);
-        for (const char* p : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
-            files().addSearchPath(p);
+        addContentSearchPaths();
         // As the first screen leaves them on every launch.
         settings().setBoolForKey(keys::soundState, true);
         settings().setBoolForKey(keys::effectState, true);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/ContentPaths.h"
 #include "tests/timeline/scene_fixtures.h"
 
 namespace qm {
@@ -40,8 +41,7 @@ TEST_F(ContentTest, EverySceneFileLoadsAndEveryAnimationPlays) {
     if (content.empty()) GTEST_SKIP() << "no built content under " QM_BUILD_DIR "/content";
     files().setContentRoot(content);
     files().clearSearchPaths();
-    for (const char* p : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
-        files().addSearchPath(p);
+    addContentSearchPaths();
 
     std::vector<std::string> names;
     for (auto& e : std::filesystem::recursive_directory_iterator(content))
