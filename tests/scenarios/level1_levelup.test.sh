@@ -3,5 +3,5 @@
 # dead buttons on its first frame, refresh replaying the level from its start.
 set -u
 QM_GAME=$1 QM_BUILD=$2
-. "$(cd "$(dirname "$0")" && pwd)/level1_run.sh"
-level1_scenario level1_levelup 8
+. "$(cd "$(dirname "$0")" && pwd)/level_run.sh"
+level_scenario level1_levelup 8

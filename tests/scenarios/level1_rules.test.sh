@@ -3,5 +3,5 @@
 # and the eyes; the hand hint and the eye lenses where they must be.
 set -u
 QM_GAME=$1 QM_BUILD=$2
-. "$(cd "$(dirname "$0")" && pwd)/level1_run.sh"
-level1_scenario level1_rules 3
+. "$(cd "$(dirname "$0")" && pwd)/level_run.sh"
+level_scenario level1_rules 3

@@ -1,96 +1,16 @@
-"""Shared part of the level 1 checkers: read a trace, find events, compare times to the frame,
-and the level's own landmarks (its entry, the taps that reached it, its timed steps).
-Standard library only.
+"""The level 1 checkers' own landmarks: its screen and main node, the opening sequence with the
+girls' idle loops, and the closing sequence up to the level-up overlay."""
 
-A checker collects failures with Check.expect() and ends with Check.done(), which prints every
-failure and exits non-zero if there was any; a `missing` event or an exit code other than 0
-always fails.
-"""
+import functools
 
-import os
-import struct
-import sys
-
-from screens_trace import FRAME, load, pixel_at_design, read_png, same_time  # noqa: F401
+from level_check import (FRAME, TRAIL, Check, effects_at, load, near, pixel, png_size,  # noqa: F401
+                         read_png, same_time, share, source_has, taps)
+from level_check import entries as level_entries
 
 LEVEL = "GamePlayScenceBusinessTime"
 MAIN = "BusinessTime"          # the main scene node's name in the trace
-TRAIL = "particles/tinyExp.plist"
 
-
-def matches(e, ev, fields):
-    return e.get("ev") == ev and all(e.get(k) == v for k, v in fields.items())
-
-
-class Check:
-    def __init__(self, name, events):
-        self.name = name
-        self.events = events
-        self.failures = []
-
-    def expect(self, ok, what):
-        if not ok:
-            self.failures.append(what)
-        return ok
-
-    def all(self, ev, after=None, before=None, **fields):
-        out = [e for e in self.events if matches(e, ev, fields)]
-        if after is not None:
-            out = [e for e in out if e["t"] > after - FRAME / 2]
-        if before is not None:
-            out = [e for e in out if e["t"] < before - FRAME / 2]
-        return out
-
-    def first(self, ev, after=None, **fields):
-        found = self.all(ev, after=after, **fields)
-        self.expect(found, "no %s %s%s" % (ev, fields, "" if after is None else " after t=%.3f" % after))
-        return found[0] if found else None
-
-    def at(self, t, ev, **fields):
-        """One event matching at time t, to the frame."""
-        found = [e for e in self.all(ev, **fields) if same_time(e["t"], t)]
-        self.expect(found, "no %s %s at t=%.3f (there are at %s)" % (
-            ev, fields, t, [e["t"] for e in self.all(ev, **fields)][:8] or "none"))
-        return found[0] if found else None
-
-    def count(self, n, ev, after=None, before=None, **fields):
-        found = self.all(ev, after=after, before=before, **fields)
-        self.expect(len(found) == n, "%d x %s %s (wanted %d) at %s" % (
-            len(found), ev, fields, n, [e["t"] for e in found][:10]))
-        return found
-
-    def close(self):
-        for e in self.all("missing"):
-            self.failures.append("missing content: %s %s (t=%.3f)" % (e.get("what"), e.get("name"), e["t"]))
-        exits = self.all("exit")
-        if not exits or exits[-1].get("code") != 0:
-            self.failures.append("the run did not end with exit code 0: %s" % exits[-1:])
-
-    def done(self):
-        self.close()
-        if self.failures:
-            print("%s: %d failure(s):" % (self.name, len(self.failures)))
-            for f in self.failures:
-                print("  - " + f)
-            sys.exit(1)
-        print("%s: ok (%d events)" % (self.name, len(self.events)))
-
-
-# ---- the level's landmarks
-
-
-def entries(c):
-    """Times at which the level's entry transition finished (one per visit)."""
-    return [e["t"] for e in c.all("entered", screen=LEVEL)]
-
-
-def taps(c, after=None, before=None):
-    """Times of the touches that reached the level's own rules (each restarts the trail)."""
-    return [e["t"] for e in c.all("particle", after=after, before=before, file=TRAIL, do="reset")]
-
-
-def effects_at(c, t):
-    return [e["file"] for e in c.events if e["ev"] == "effect" and same_time(e["t"], t)]
+entries = functools.partial(level_entries, level=LEVEL)
 
 
 def check_opening(c, e, until=None):
@@ -156,33 +76,3 @@ def check_closing(c, d):
     return end
 
 
-def png_size(path):
-    with open(path, "rb") as f:
-        head = f.read(24)
-    if head[:8] != b"\x89PNG\r\n\x1a\n":
-        return None
-    return struct.unpack(">II", head[16:24])
-
-
-def pixel(png, x, y):
-    """RGB under a design-space point (960 x 640, origin bottom-left)."""
-    return pixel_at_design(png, x, y)
-
-
-def share(png, x0, y0, x1, y1, colour, tol=10, step=4):
-    """The part of a design-space box's pixels (sampled every `step` points) near `colour`."""
-    hits = total = 0
-    for y in range(y0, y1, step):
-        for x in range(x0, x1, step):
-            total += 1
-            hits += near(pixel(png, x, y), colour, tol)
-    return hits / float(total or 1)
-
-
-def near(c, want, tol=10):
-    return all(abs(a - b) <= tol for a, b in zip(c, want))
-
-
-def source_has(rel):
-    src = os.environ.get("QM_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
-    return os.path.exists(os.path.join(src, rel))

@@ -4,5 +4,5 @@
 # The shots stay in <build>/shots/level1_walkthrough for people to look at.
 set -u
 QM_GAME=$1 QM_BUILD=$2
-. "$(cd "$(dirname "$0")" && pwd)/level1_run.sh"
-level1_scenario level1_walkthrough 7
+. "$(cd "$(dirname "$0")" && pwd)/level_run.sh"
+level_scenario level1_walkthrough 7

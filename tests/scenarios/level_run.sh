@@ -1,8 +1,8 @@
-# Shared part of the level 1 scenarios: plays one script headless from launch and checks its
+# Shared part of the level scenarios: plays one script headless from launch and checks its
 # trace (and shots) with the script's checker.
-#   level1_scenario NAME SEED      runs NAME.script, then NAME_check.py TRACE SHOTS
+#   level_scenario NAME SEED      runs NAME.script, then NAME_check.py TRACE SHOTS
 # The caller passes the game and the build folder as its two arguments ($1, $2).
-level1_scenario() {
+level_scenario() {
   local name=$1 seed=$2
   local here work shots
   here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
