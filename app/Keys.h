@@ -28,7 +28,7 @@ inline constexpr const char* load = "load";
 inline constexpr const char* show = "show";
 // bool, not written at start, default false: the main menu is the current screen.
 inline constexpr const char* isOnMain = "isOnMain";
-// bool, not written at start, default false: the loading overlay is up.
+// bool, start false (Policy), default false: the loading overlay is up.
 inline constexpr const char* isOnLoading = "isOnLoading";
 // string, start "NULL" (Splash): cached promotion rules.
 inline constexpr const char* rulesMetaResponce = "rulesMetaResponce";

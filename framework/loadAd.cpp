@@ -12,6 +12,22 @@
 
 using namespace qm;
 
+const loadAd* loadAd::loadingOwner_ = nullptr;
+
+loadAd::~loadAd() {
+    if (loadingOwner_ != this) return;
+    loadingOwner_ = nullptr;
+    EngineServices* e = engineOrNull();
+    if (e && e->settings) e->settings->setBoolForKey(keys::isOnLoading, false);
+}
+
+void loadAd::setLoading(bool up) {
+    // Only the screen whose overlay is up takes the flag down.
+    if (!up && loadingOwner_ && loadingOwner_ != this) return;
+    loadingOwner_ = up ? this : nullptr;
+    settings().setBoolForKey(keys::isOnLoading, up);
+}
+
 void loadAd::loadInterAd(Node* layer, Menu* menu) {
     hostLayer_ = layer;
     hostMenu_ = menu;
@@ -33,7 +49,7 @@ void loadAd::showImage() {
     barPosition_ = Vec2(v.width * 0.5f, v.height * 0.5f - v.height * 34 / 100);
     panelPosition_ = Vec2(v.width * 0.5f, v.height * 0.5f + v.height * 13 / 100);
 
-    settings().setBoolForKey(keys::isOnLoading, true);
+    setLoading(true);
     SendMessageWithParams("hideAd", nullptr);
     hostLayer_->setScaleY(1);  // the banner squeeze is undone while the overlay is up
 
@@ -96,22 +112,22 @@ void loadAd::showImage() {
     const int load = settings().getIntegerForKey(keys::load, 5);
     const int show = settings().getIntegerForKey(keys::show, 1);
     if (useCase == 3) {
-        hostLayer_->runAction(
-            Sequence::create(DelayTime::create(0.2), CallFunc::create([this] { showRequest(); }),
-                             DelayTime::create(0.2), CallFunc::create([this] {
-                                 settings().setBoolForKey(keys::isOnLoading, false);
-                                 SendMessageWithParams("showAd", nullptr);
-                                 setSceneScale(hostLayer_);
-                                 qm::log("i am back form another hell");
-                                 finishOverlay();
-                             })));
+        hostLayer_->runAction(Sequence::create(DelayTime::create(0.2),
+                                               CallFunc::create([this] { showRequest(); }),
+                                               DelayTime::create(0.2), CallFunc::create([this] {
+                                                   setLoading(false);
+                                                   SendMessageWithParams("showAd", nullptr);
+                                                   setSceneScale(hostLayer_);
+                                                   qm::log("i am back form another hell");
+                                                   finishOverlay();
+                                               })));
         return;
     }
     // Values other than 1, 2 and 3 may arrive with the downloaded rules: they behave as 2, so
     // the overlay always goes away.
     bar->runAction(Sequence::create(
         DelayTime::create(1), ProgressFromTo::create(load, 0, 100), CallFunc::create([this] {
-            settings().setBoolForKey(keys::isOnLoading, false);
+            setLoading(false);
             SendMessageWithParams("showAd", nullptr);
             setSceneScale(hostLayer_);
             qm::log("i am back form hell");
@@ -153,6 +169,6 @@ void loadAd::onCloseReturn(Node*, const Dict&) {
     qm::log("i am called onCloseReturn");
     if (progressBar_) progressBar_->stopAllActions();
     setSceneScale(hostLayer_);
-    settings().setBoolForKey(keys::isOnLoading, false);
+    setLoading(false);
     finishOverlay();
 }

@@ -15,6 +15,8 @@ class ParticleSystem;
 class loadAd : public Animations, public Music {
 public:
     loadAd() = default;
+    // A screen that goes while its overlay is up takes "isOnLoading" down with it.
+    ~loadAd() override;
 
     void loadInterAd(qm::Node* layer, qm::Menu* menu);
     void showImage();
@@ -27,6 +29,11 @@ public:
 private:
     void showRequest();
     void finishOverlay();
+    void setLoading(bool up);
+
+    // The screen whose overlay "isOnLoading" speaks of: a later screen's overlay (built before
+    // the old screen goes) must not be taken down by the old screen's destructor.
+    static const loadAd* loadingOwner_;
 
     qm::Node* hostLayer_ = nullptr;
     qm::Menu* hostMenu_ = nullptr;

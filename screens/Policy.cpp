@@ -19,12 +19,19 @@ struct StartValue {
     int value;
 };
 constexpr StartValue kStartValues[] = {
-    {keys::scaleY, StartValue::Bool, false},    {keys::adData, StartValue::Int, 0},
-    {keys::totalCoins, StartValue::Int, 20},    {keys::currentLevel, StartValue::Int, 0},
-    {keys::soundState, StartValue::Bool, true}, {keys::effectState, StartValue::Bool, true},
-    {keys::touchState, StartValue::Bool, true}, {keys::bannerAllowed, StartValue::Bool, false},
-    {keys::useCase, StartValue::Int, 2},        {keys::load, StartValue::Int, 5},
+    {keys::scaleY, StartValue::Bool, false},
+    {keys::adData, StartValue::Int, 0},
+    {keys::totalCoins, StartValue::Int, 20},
+    {keys::currentLevel, StartValue::Int, 0},
+    {keys::soundState, StartValue::Bool, true},
+    {keys::effectState, StartValue::Bool, true},
+    {keys::touchState, StartValue::Bool, true},
+    {keys::bannerAllowed, StartValue::Bool, false},
+    {keys::useCase, StartValue::Int, 2},
+    {keys::load, StartValue::Int, 5},
     {keys::show, StartValue::Int, 1},
+    // Not carried over from a run that ended while a loading overlay was up.
+    {keys::isOnLoading, StartValue::Bool, false},
 };
 
 }  // namespace

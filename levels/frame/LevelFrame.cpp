@@ -1,5 +1,8 @@
 #include "levels/frame/LevelFrame.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/LevelOrder.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
@@ -118,6 +121,7 @@ void LevelFrame::LoadButton() {
     home_ = hudButton("home.png", "home", setup_.homeX);
 
     addSoundButton(setup_.soundX, kHudY, this);
+    fitHudButtons();
 
     auto effect = [this](const char* file, const char* name, Vec2 at, int z) {
         auto p = ParticleSystem::create(file);
@@ -141,6 +145,25 @@ void LevelFrame::LoadButton() {
 
     // The opening sequence runs underneath the loading overlay.
     loadInterAd(this, nullptr);
+}
+
+// Some rows put their buttons closer than a button is wide (60 points on levels 1, 2 and 5):
+// each button is drawn as large as the space to its nearest neighbour allows, less a small
+// gap, so that no two overlap and a tap on a drawn button always reaches that button.
+void LevelFrame::fitHudButtons() {
+    constexpr float kGap = 4;
+    std::vector<Node*> row;
+    for (Node* b : {static_cast<Node*>(home_), static_cast<Node*>(next_),
+                    static_cast<Node*>(camera_), static_cast<Node*>(soundItem())})
+        if (b) row.push_back(b);
+    for (Node* b : row) {
+        float nearest = 1e9f;
+        for (Node* other : row)
+            if (other != b)
+                nearest = std::min(nearest, std::abs(other->getPositionX() - b->getPositionX()));
+        const float width = b->getContentSize().width;
+        if (width > 0 && nearest - kGap < width) b->setScale((nearest - kGap) / width);
+    }
 }
 
 void LevelFrame::onEnter() {
@@ -319,11 +342,12 @@ void LevelFrame::forwardButtonTapped() {
 }
 
 void LevelFrame::onScreenShot(bool succeeded, const std::string&) {
-    // A failed capture leaves the HUD hidden.
-    if (!succeeded) return;
+    // A failed capture gives the child the buttons back (rather than a screen without any)
+    // and keeps the gallery out of it.
     setHudVisible(true);
     if (photoFrame_) photoFrame_->setVisible(false);
-    photoTaken_ = true;
     if (gridPanel_) gridPanel_->setVisible(false);
+    if (!succeeded) return;
+    photoTaken_ = true;
     SendMessageWithParams("savePhoto", nullptr);
 }

@@ -141,6 +141,7 @@ private:
     template <class T>
     T* standIn(const std::string& name);
     void loadTickBook();
+    void fitHudButtons();
     void homeTapped();
     void nextTapped();
     void setHudVisible(bool visible);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Keys.h"
 #include "app/LevelOrder.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/menu.h"
+#include "engine/core/settings.h"
 #include "engine/core/texture.h"
 #include "engine/input/events.h"
 #include "engine/timeline/scene_file.h"
@@ -285,6 +287,31 @@ TEST_F(LevelFrameTest, NextCutsItsClickAndOpensTheFollowingLevel) {
     }
 }
 
+// Home and next work under the loading overlay; the flag that says it is up must not outlive
+// the screen that showed it, while the next level's own overlay keeps it raised.
+TEST_F(LevelFrameTest, LeavingUnderTheLoadingOverlayTakesItsFlagDown) {
+    ASSERT_TRUE(isLevelBuilt(1));
+    FrameFixture* f = startLevel(1);
+    ASSERT_TRUE(f->loadingOverlay());
+    EXPECT_TRUE(settings().getBoolForKey(keys::isOnLoading, false));
+    tap(f->homeButton());
+    wait(0.6);
+    ASSERT_TRUE(screen<GamePlaySceneSelection>());
+    EXPECT_FALSE(settings().getBoolForKey(keys::isOnLoading, true));
+
+    LevelSetup row = levelSetup(1);
+    row.level = 0;  // next opens level 1, with an overlay of its own
+    f = startLevel(row);
+    tap(f->nextButton());
+    wait(0.6);
+    auto* next = screen<LevelFrame>();
+    ASSERT_TRUE(next && next->loadingOverlay());
+    EXPECT_TRUE(settings().getBoolForKey(keys::isOnLoading, false));
+    wait(7);  // the overlay's bar fills in 5 s after 1 s
+    EXPECT_FALSE(next->loadingOverlay());
+    EXPECT_FALSE(settings().getBoolForKey(keys::isOnLoading, true));
+}
+
 TEST_F(LevelFrameTest, TheItemGridShowsOnePageOfOneCategory) {
     FrameFixture* f = startLevel(3);
     for (int c = 0; c < 2; ++c)
@@ -348,23 +375,67 @@ TEST_F(LevelFrameTest, ThePictureIsTakenWithTheHudHiddenAndTheFrameShown) {
     EXPECT_TRUE(f->photoTaken());
 }
 
-TEST_F(LevelFrameTest, AFailedPictureLeavesTheHudHiddenAndDead) {
+TEST_F(LevelFrameTest, AFailedPictureGivesTheButtonsBackAndSendsNothing) {
     FrameFixture* f = startLevel(3);
     wait(0.5);
-    engine().renderer = nullptr;
+    engine().renderer = nullptr;  // no picture can be made
     const size_t from = mark();
     tap(f->cameraButton());
-    EXPECT_TRUE(traced(from, {"\"ev\":\"capture\"", "\"ok\":false"}));
-    EXPECT_FALSE(f->homeButton()->isVisible());
-    EXPECT_FALSE(f->cameraButton()->isVisible());
-    EXPECT_FALSE(f->tool->isVisible());
-    EXPECT_TRUE(f->photoFrame()->isVisible());
+    EXPECT_TRUE(traced(from, {"\"ev\":\"capture\"", "GalleryImageName.png", "\"ok\":false"}));
+    EXPECT_TRUE(f->homeButton()->isVisible());
+    EXPECT_TRUE(f->nextButton()->isVisible());
+    EXPECT_TRUE(f->cameraButton()->isVisible());
+    EXPECT_TRUE(f->tool->isVisible());
+    EXPECT_FALSE(f->photoFrame()->isVisible());
     EXPECT_FALSE(f->photoTaken());
     EXPECT_FALSE(traced(from, {"savePhoto"}));
-    // A hidden button cannot be pressed.
-    tap(Vec2(f->setup().homeX, 580));
-    wait(0.6);
-    EXPECT_FALSE(traced(from, {"\"ev\":\"scene\""}));
+    // The buttons work again: home goes to the map.
+    tap(f->homeButton());
+    EXPECT_TRUE(traced(from, {"\"ev\":\"scene\"", "GamePlaySceneSelection"}));
+}
+
+// A tap anywhere on a drawn HUD button reaches that button and no other, on every level's row
+// (some rows put the buttons only 60 points apart).
+TEST_F(LevelFrameTest, EveryDrawnHudButtonTakesItsOwnTaps) {
+    enum Button { Home, Next, Camera, Sound };
+    const char* names[] = {"home", "next", "camera", "sound"};
+    // What a tap set off, from the trace since `from`.
+    auto reached = [this](size_t from) {
+        std::vector<Button> r;
+        if (traced(from, {"\"ev\":\"scene\"", "GamePlaySceneSelection"})) r.push_back(Home);
+        if (traced(from, {"\"ev\":\"scene\"", "GamePlayScenceBusinessTime"})) r.push_back(Next);
+        if (traced(from, {"\"ev\":\"capture\""})) r.push_back(Camera);
+        if (traced(from, {"\"ev\":\"set\"", "soundState"})) r.push_back(Sound);
+        return r;
+    };
+    for (unsigned n = 1; n <= 10; ++n) {
+        LevelSetup row = levelSetup(n);
+        row.level = 0;  // next opens level 1, which this build has
+        for (Button b : {Home, Next, Camera, Sound}) {
+            FrameFixture* f = startLevel(row);
+            Node* button = b == Home     ? static_cast<Node*>(f->homeButton())
+                           : b == Next   ? static_cast<Node*>(f->nextButton())
+                           : b == Camera ? static_cast<Node*>(f->cameraButton())
+                                         : static_cast<Node*>(f->soundItem());
+            if (!button) continue;
+            const Rect box = button->getBoundingBox();
+            const float midX = box.midX(), midY = box.midY();
+            const Vec2 points[] = {{midX, midY},
+                                   {box.minX() + 1, midY},
+                                   {box.maxX() - 1, midY},
+                                   {midX, box.minY() + 1},
+                                   {midX, box.maxY() - 1}};
+            for (Vec2 p : points) {
+                SCOPED_TRACE("level " + std::to_string(n) + " " + names[b] + " at (" +
+                             std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
+                if (b == Home || b == Next) f = startLevel(row);
+                const size_t from = mark();
+                tap(p);
+                EXPECT_EQ(reached(from), std::vector<Button>{b});
+                wait(0.6);  // a scene change ends its fade before the next start
+            }
+        }
+    }
 }
 
 TEST_F(LevelFrameTest, TheCameraWaitsForTheLevelsGate) {

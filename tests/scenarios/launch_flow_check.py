@@ -8,10 +8,11 @@ from screens_trace import FRAME, Check, find_all, load, same_time  # noqa: E402
 events = load(sys.argv[1])
 c = Check("launch_flow", events)
 
-# Policy writes the start values at launch, in this order, after its base has opened the gate.
+# Policy writes the start values at launch, in this order, after its base has opened the gate;
+# "isOnLoading" last, so that a run that ended under a loading overlay does not carry it over.
 START = [("scaleY", False), ("adData", 0), ("totalCoins", 20), ("currentLevel", 0), ("soundState", True),
          ("effectState", True), ("touchState", True), ("bannerAllowed", False), ("useCase", 2), ("load", 5),
-         ("show", 1)]
+         ("show", 1), ("isOnLoading", False)]
 first = [(e["key"], e["value"]) for e in events if e["ev"] == "set" and e["t"] == 0]
 c.expect(first[:1] == [("touchState", True)], "the screen's base opens the touch gate first: %s" % first[:1])
 c.expect(first[1:] == START, "start values at launch, in order: %s" % first[1:])

@@ -82,5 +82,10 @@ if all(os.path.isfile(os.path.join(shots, n + ".png")) for n in names):
     c.expect(share(book, 630, 230, 670, 265, skin) > 0.3, "the hand hint points at the tick")
     c.expect(share(ready, 630, 230, 670, 265, skin) < 0.05, "no hand once the plan is ready")
     c.expect(near(pixel(look("10_phone_hand"), 560, 220), (180, 156, 255)), "the mobile is shown")
-    c.expect(near(pixel(look("15_level_up"), 480, 320), (249, 206, 91), 16), "the level-up overlay is up")
+    # The tick book comes down between the girls, leaving girl 1's face in sight.
+    c.expect(share(look("14_tick_book"), 140, 280, 180, 300, skin) > 0.6, "girl 1 is not covered by the tick book")
+    up = look("15_level_up")
+    c.expect(near(pixel(up, 420, 320), (249, 206, 91), 16), "the level-up overlay is up with its first star")
+    # Only the two stars that can be won have a slot: no empty third one.
+    c.expect(near(pixel(up, 600, 320), (255, 246, 233), 12), "no third star slot on the panel")
 c.done()

@@ -97,6 +97,7 @@ TEST_F(FrontScreens, PolicyWritesTheSameStartValuesWhateverWasStored) {
     settings().setIntegerForKey(keys::adData, 120);
     settings().setBoolForKey(keys::bannerAllowed, true);
     settings().setIntegerForKey(keys::useCase, 3);
+    settings().setBoolForKey(keys::isOnLoading, true);  // a run that ended under an overlay
     ScenePtr scene = Policy::createScene();
     ASSERT_NE(screenOf<Policy>(scene.get()), nullptr);
     EXPECT_TRUE(settings().getBoolForKey(keys::soundState, false));
@@ -110,6 +111,7 @@ TEST_F(FrontScreens, PolicyWritesTheSameStartValuesWhateverWasStored) {
     EXPECT_EQ(settings().getIntegerForKey(keys::useCase, -1), 2);
     EXPECT_EQ(settings().getIntegerForKey(keys::load, -1), 5);
     EXPECT_EQ(settings().getIntegerForKey(keys::show, -1), 1);
+    EXPECT_FALSE(settings().getBoolForKey(keys::isOnLoading, true));
 }
 
 TEST_F(FrontScreens, PolicyCannotBeTouched) {
