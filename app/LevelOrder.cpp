@@ -1,6 +1,7 @@
 #include "app/LevelOrder.h"
 
 #include "levels/GamePlayScenceBusinessTime/GamePlayScenceBusinessTime.h"
+#include "levels/GamePlayScenceMusicConcert/GamePlayScenceMusicConcert.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ const std::array<LevelEntry, 10> kLevels = {{
     {7, "GamePlayScenceDesigning", nullptr},
     {8, "GamePlayScenceShoesDesigning", nullptr},
     {9, "GamePlayScenceRoomCleaning", nullptr},
-    {10, "GamePlayScenceMusicConcert", nullptr},
+    {10, "GamePlayScenceMusicConcert", &GamePlayScenceMusicConcert::createScene},
 }};
 
 }  // namespace

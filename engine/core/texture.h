@@ -55,6 +55,8 @@ public:
     // sprites.
     void removeAllTextures() { cache_.clear(); }
     void removeUnusedTextures();
+    // Forgets one picture, so that a file rewritten on disk (a capture) is read anew.
+    void removeTextureForKey(const std::string& name) { cache_.erase(name); }
     size_t size() const { return cache_.size(); }
 
 private:

@@ -36,13 +36,7 @@ bool LevelFrame::init(PhysicsWorld* world) {
     dispatcher().addEventListenerWithSceneGraphPriority(
         AccelerationListener::create([this](const Acceleration& a) { onAcceleration(a); }), this);
 
-    auto touch = TouchListener::create();
-    touch->setSwallowTouches(true);
-    touch->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };
-    touch->onTouchMoved = [this](Touch* t) { onTouchMoved(t); };
-    touch->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
-    touch->onTouchCancelled = [this](Touch* t) { onTouchCancelled(t); };
-    dispatcher().addEventListenerWithSceneGraphPriority(touch, this);
+    addTouchListener();
 
     // The step flags are the level's members, all false until its steps arm them.
     auto mainNode = SceneFile::createNode(mainSceneFile());
@@ -83,6 +77,16 @@ bool LevelFrame::init(PhysicsWorld* world) {
     addChild(strip, 20);
     blackStrip_ = strip.get();
     return true;
+}
+
+void LevelFrame::addTouchListener() {
+    auto touch = TouchListener::create();
+    touch->setSwallowTouches(true);
+    touch->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };
+    touch->onTouchMoved = [this](Touch* t) { onTouchMoved(t); };
+    touch->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
+    touch->onTouchCancelled = [this](Touch* t) { onTouchCancelled(t); };
+    dispatcher().addEventListenerWithSceneGraphPriority(touch, this);
 }
 
 void LevelFrame::setPhyWorld(PhysicsWorld* world) {
@@ -207,7 +211,7 @@ bool LevelFrame::onTouchBegan(Touch* touch) {
         return true;
     }
     if (hitsButton(camera_, p)) {
-        if (cameraGate()) forwardButtonTapped();
+        cameraTapped();
         return true;
     }
     levelTouchBegan(p);

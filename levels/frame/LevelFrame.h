@@ -105,6 +105,13 @@ protected:
     virtual void levelTouchEnded(qm::Vec2 point) {}
     // Whether the camera may be used now.
     virtual bool cameraGate() { return true; }
+    // A touch on the camera button: the camera route when the gate allows it.
+    virtual void cameraTapped() {
+        if (cameraGate()) forwardButtonTapped();
+    }
+    // The screen's one-touch listener (made at build time; a level that removed it may add it
+    // again).
+    void addTouchListener();
     // The level's own tool buttons, hidden while the camera takes the picture.
     virtual void setToolButtonsVisible(bool visible) {}
 

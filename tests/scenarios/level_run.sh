@@ -11,6 +11,8 @@ level_scenario() {
   trap "rm -rf '$work'" EXIT
   shots="$QM_BUILD/shots/$name"
   rm -rf "$shots"
+  # Photos the game hands to the gallery land here, not in the user's pictures folder.
+  export QM_PICTURES_DIR="$work/pictures"
   "$QM_GAME" --headless --content "$QM_BUILD/content" --script "$here/$name.script" \
     --trace "$work/trace.jsonl" --shots "$shots" --seed "$seed" --data-dir "$work/data" --ads none ||
     { echo "$name: the game failed"; return 1; }

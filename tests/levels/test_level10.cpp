@@ -1,0 +1,109 @@
+// Level 10's way out and the snapshot screen it leads to: the camera at any moment, a photo
+// that fails, the photo fitted over the whole design area whatever the window's shape, and a
+// save that fails.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/files.h"
+#include "engine/core/menu.h"
+#include "engine/core/sprite.h"
+#include "engine/core/texture.h"
+#include "levels/GamePlayScenceMusicConcert/GamePlayScenceMusicConcert.h"
+#include "screens/GamePlaySceneSelection.h"
+#include "screens/GamePlaySceneSnapShot.h"
+#include "tests/levels/level_fixture.h"
+
+namespace qm::test {
+namespace {
+
+class MusicConcertTest : public LevelTest {
+protected:
+    GamePlayScenceMusicConcert* startLevel() {
+        start(GamePlayScenceMusicConcert::createScene());
+        return screen<GamePlayScenceMusicConcert>();
+    }
+    // A capture as a window of w x h pixels would have made it.
+    void writePhoto(int w, int h) {
+        std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4, 200);
+        ASSERT_TRUE(encodePng(files().getWritablePath() + "/GalleryImageName.png", rgba, w, h));
+    }
+};
+
+TEST_F(MusicConcertTest, TheCameraAtOnceStillLeadsToTheSnapshot) {
+    GamePlayScenceMusicConcert* level = startLevel();
+    ASSERT_TRUE(level);
+    const size_t from = mark();
+    tap(level->cameraButton());
+    EXPECT_TRUE(traced(from, {"\"ev\":\"capture\"", "GalleryImageName.png", "\"ok\":true"}));
+    EXPECT_TRUE(traced(from, {"\"ev\":\"scene\"", "GamePlaySceneSnapShot", "\"fade\":0.8"}));
+    // The opening's steps were cancelled with the screen's actions.
+    wait(12);
+    EXPECT_FALSE(traced(from, {"sounds/muspop1.mp3"}));
+    EXPECT_FALSE(level->girl3Callable);
+    auto* snap = screen<GamePlaySceneSnapShot>();
+    ASSERT_TRUE(snap);
+    EXPECT_TRUE(snap->menu()->isVisible());
+    EXPECT_FALSE(snap->replayItem()->isVisible());
+}
+
+TEST_F(MusicConcertTest, AFailedPhotoGivesTouchHomeAndTheCameraBack) {
+    GamePlayScenceMusicConcert* level = startLevel();
+    ASSERT_TRUE(level);
+    wait(0.5);
+    engine().renderer = nullptr;  // no picture can be made
+    const size_t from = mark();
+    tap(level->cameraButton());
+    EXPECT_TRUE(traced(from, {"\"ev\":\"capture\"", "\"ok\":false"}));
+    EXPECT_FALSE(traced(from, {"\"ev\":\"scene\""}));
+    EXPECT_TRUE(level->isSceneTouchEnable());
+    EXPECT_TRUE(level->homeButton()->isVisible());
+    EXPECT_TRUE(level->cameraButton()->isVisible());
+    EXPECT_FALSE(level->photoFrame()->isVisible());
+    // Touch reaches the screen again: home goes to the map.
+    tap(level->homeButton());
+    EXPECT_TRUE(traced(from, {"\"ev\":\"scene\"", "GamePlaySceneSelection"}));
+}
+
+TEST_F(MusicConcertTest, TheSnapshotFillsTheDesignAreaWhateverTheWindowsShape) {
+    struct Case {
+        int w, h;
+    };
+    for (Case window : {Case{960, 640}, Case{1280, 720}, Case{800, 600}, Case{2400, 1080}}) {
+        SCOPED_TRACE(std::to_string(window.w) + " x " + std::to_string(window.h));
+        writePhoto(window.w, window.h);
+        runner().reset();
+        start(GamePlaySceneSnapShot::createScene());
+        auto* snap = screen<GamePlaySceneSnapShot>();
+        ASSERT_TRUE(snap);
+        ASSERT_TRUE(snap->photo()->getTexture());
+        EXPECT_EQ(snap->photo()->getTexture()->width(),
+                  window.w);  // the new file, not a cached one
+        const Rect box = snap->photo()->getBoundingBox();
+        EXPECT_NEAR(box.minX(), 0, 1e-3);
+        EXPECT_NEAR(box.minY(), 0, 1e-3);
+        EXPECT_NEAR(box.maxX(), 960, 1e-2);
+        EXPECT_NEAR(box.maxY(), 640, 1e-2);
+    }
+}
+
+TEST_F(MusicConcertTest, AFailedSaveLeavesOnlyTheBackKey) {
+    writePhoto(960, 640);
+    start(GamePlaySceneSnapShot::createScene());
+    auto* snap = screen<GamePlaySceneSnapShot>();
+    ASSERT_TRUE(snap);
+    frames(30);
+    engine().renderer = nullptr;
+    const size_t from = mark();
+    tap(snap->saveItem());
+    EXPECT_TRUE(traced(from, {"\"ev\":\"capture\"", "\"ok\":false"}));
+    EXPECT_FALSE(traced(from, {"savePhoto"}));
+    EXPECT_FALSE(snap->menu()->isVisible());
+    tap(Vec2(84, 220));  // where home was
+    wait(1);
+    EXPECT_FALSE(traced(from, {"\"ev\":\"scene\""}));
+}
+
+}  // namespace
+}  // namespace qm::test
