@@ -1,0 +1,111 @@
+// Level benchmarks on the built content: each level screen built and its first frame drawn
+// (its pictures decoded and sent to the GPU on the way, as a player waits for them), and an
+// ordinary frame of the level once it runs. Levels not in this build are skipped.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/ContentPaths.h"
+#include "app/LevelOrder.h"
+#include "engine/core/engine.h"
+#include "engine/core/files.h"
+#include "engine/core/runner.h"
+#include "engine/core/settings.h"
+#include "engine/platform/headless/offscreen_renderer.h"
+#include "engine/platform/sdl/image_codec.h"
+#include "engine/render/draw_list.h"
+#include "engine/timeline/scene_file.h"
+
+using namespace qm;
+
+namespace {
+
+std::string g_data;
+
+// The engine as the game starts it headless, with the build's content and a scratch data folder.
+bool startEngine(OffscreenRenderer& offscreen, benchmark::State& state) {
+    if (g_data.empty()) {
+        char tmpl[] = "/tmp/qmbenchlevelsXXXXXX";
+        g_data = mkdtemp(tmpl);
+        std::atexit([] { std::filesystem::remove_all(g_data); });
+    }
+    initEngine();
+    files().setContentRoot(QM_DEFAULT_CONTENT);
+    addContentSearchPaths();
+    files().setWritablePath(g_data);
+    settings().open(g_data + "/settings.json");
+    settings().setBoolForKey("soundState", true);
+    settings().setBoolForKey("effectState", true);
+    settings().setBoolForKey("touchState", true);
+    installSdlImageCodec();
+    SceneFile::clearCache();
+    engine().renderer = &offscreen;
+    if (!offscreen.start()) {
+        state.SkipWithError(offscreen.error().c_str());
+        return false;
+    }
+    return true;
+}
+
+void drawOneFrame(OffscreenRenderer& offscreen, DrawList& list) {
+    runner().frame();
+    runner().render(list);
+    offscreen.drawFrame(list);
+    offscreen.backend()->finish();
+}
+
+void stopEngine() {
+    runner().reset();
+    engine().renderer = nullptr;
+    shutdownEngine();
+}
+
+// range(0): the level. Scene files stay parsed between rounds (as they do in a run); the
+// pictures are decoded and uploaded anew, since every level starts with an empty texture cache.
+void BM_LevelBuildAndFirstFrame(benchmark::State& state) {
+    const unsigned level = unsigned(state.range(0));
+    if (!isLevelBuilt(level)) {
+        state.SkipWithError("level not in this build");
+        return;
+    }
+    OffscreenRenderer offscreen;
+    if (!startEngine(offscreen, state)) return;
+    DrawList list;
+    for (auto _ : state) {
+        runner().runWithScene(createLevelScene(level));
+        drawOneFrame(offscreen, list);
+        state.PauseTiming();
+        runner().reset();
+        state.ResumeTiming();
+    }
+    stopEngine();
+}
+BENCHMARK(BM_LevelBuildAndFirstFrame)
+    ->DenseRange(1, 10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// range(0): the level, 20 s after its start (its loading overlay gone, its opening played).
+void BM_LevelFrame(benchmark::State& state) {
+    const unsigned level = unsigned(state.range(0));
+    if (!isLevelBuilt(level)) {
+        state.SkipWithError("level not in this build");
+        return;
+    }
+    OffscreenRenderer offscreen;
+    if (!startEngine(offscreen, state)) return;
+    runner().runWithScene(createLevelScene(level));
+    DrawList list;
+    drawOneFrame(offscreen, list);
+    for (int i = 0; i < 20 * 60; ++i) runner().frame();
+    for (auto _ : state) drawOneFrame(offscreen, list);
+    stopEngine();
+}
+BENCHMARK(BM_LevelFrame)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
