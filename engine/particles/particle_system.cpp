@@ -1,6 +1,7 @@
 #include "engine/particles/particle_system.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -70,7 +71,13 @@ std::shared_ptr<const ParticleConfig> ParticleSystem::parse(const std::string& n
     auto c = std::make_shared<ParticleConfig>();
     c->file = name;
     bool bad = false;
-    auto num = [&](const char* key, float& out) {
+    // Every number is read as the type it is and must lie in a range that makes sense, so that
+    // no file can ask for billions of particles or wrap an integer around.
+    auto fail = [&](const char* key, const std::string& what) {
+        if (!bad) error = "particle file \"" + name + "\": " + key + ": " + what;
+        bad = true;
+    };
+    auto num = [&](const char* key, float& out, float lo = -1e6f, float hi = 1e6f) {
         auto it = kv.find(key);
         if (it == kv.end()) return;
         const std::string& type = it->second.first;
@@ -80,33 +87,43 @@ std::shared_ptr<const ParticleConfig> ParticleSystem::parse(const std::string& n
             return;
         }
         char* end = nullptr;
-        float v = std::strtof(text.c_str(), &end);
-        if ((type != "real" && type != "integer") || end == text.c_str() || !std::isfinite(v)) {
-            if (!bad)
-                error = "particle file \"" + name + "\": " + key + ": expected a number, got <" +
-                        type + ">" + text;
-            bad = true;
-            return;
-        }
-        out = v;
+        errno = 0;
+        const double v = std::strtod(text.c_str(), &end);
+        if ((type != "real" && type != "integer") || end == text.c_str() || *end != '\0' ||
+            !std::isfinite(v) || errno == ERANGE)
+            return fail(key, "expected a number, got <" + type + ">" + text);
+        if (v < lo || v > hi)
+            return fail(key,
+                        text + " is outside " + std::to_string(lo) + " .. " + std::to_string(hi));
+        out = float(v);
     };
-    auto integer = [&](const char* key, int& out) {
-        float f = float(out);
-        num(key, f);
-        out = int(std::lround(f));
+    auto integer = [&](const char* key, int& out, long lo, long hi) {
+        auto it = kv.find(key);
+        if (it == kv.end()) return;
+        const std::string& type = it->second.first;
+        const std::string& text = it->second.second;
+        char* end = nullptr;
+        errno = 0;
+        const long long v = std::strtoll(text.c_str(), &end, 10);
+        if (type != "integer" || end == text.c_str() || *end != '\0' || errno == ERANGE)
+            return fail(key, "expected a number (an integer), got <" + type + ">" + text);
+        if (v < lo || v > hi)
+            return fail(key,
+                        text + " is outside " + std::to_string(lo) + " .. " + std::to_string(hi));
+        out = int(v);
     };
     auto color = [&](const char* prefix, Color4F& out) {
         std::string p = prefix;
-        num((p + "Red").c_str(), out.r);
-        num((p + "Green").c_str(), out.g);
-        num((p + "Blue").c_str(), out.b);
-        num((p + "Alpha").c_str(), out.a);
+        num((p + "Red").c_str(), out.r, 0, 1);
+        num((p + "Green").c_str(), out.g, 0, 1);
+        num((p + "Blue").c_str(), out.b, 0, 1);
+        num((p + "Alpha").c_str(), out.a, 0, 1);
     };
-    integer("maxParticles", c->maxParticles);
-    num("duration", c->duration);
-    num("particleLifespan", c->life);
-    num("particleLifespanVariance", c->lifeVar);
-    integer("emitterType", c->emitterType);
+    integer("maxParticles", c->maxParticles, 0, kMaxParticles);
+    num("duration", c->duration, -1, 3600);
+    num("particleLifespan", c->life, 0, 3600);
+    num("particleLifespanVariance", c->lifeVar, 0, 3600);
+    integer("emitterType", c->emitterType, 0, 1);
     num("angle", c->angle);
     num("angleVariance", c->angleVar);
     num("speed", c->speed);
@@ -139,8 +156,8 @@ std::shared_ptr<const ParticleConfig> ParticleSystem::parse(const std::string& n
     num("minRadiusVariance", c->minRadiusVar);
     num("rotatePerSecond", c->rotatePerSecond);
     num("rotatePerSecondVariance", c->rotatePerSecondVar);
-    integer("blendFuncSource", c->blendSource);
-    integer("blendFuncDestination", c->blendDestination);
+    integer("blendFuncSource", c->blendSource, 0, 0xffff);
+    integer("blendFuncDestination", c->blendDestination, 0, 0xffff);
     if (auto it = kv.find("textureFileName"); it != kv.end())
         c->textureFileName = it->second.second;
     if (bad) return nullptr;

@@ -29,9 +29,12 @@ namespace qm {
 
 class Texture;
 
+// The most particles one emitter may keep alive; the game's own effects use a few hundred.
+inline constexpr int kMaxParticles = 10000;
+
 struct ParticleConfig {
-    int maxParticles = 0;
-    float duration = -1;  // seconds; -1: for ever
+    int maxParticles = 0;  // 0 .. kMaxParticles
+    float duration = -1;   // seconds; -1: for ever
     float life = 0, lifeVar = 0;
     int emitterType = 0;  // 0 gravity, 1 radius
     float angle = 0, angleVar = 0;

@@ -197,6 +197,42 @@ TEST_F(ParticleTest, MissingOrBrokenFilesGiveAQuietEmitter) {
     EXPECT_TRUE(logged("particle file \"particles/bad.plist\": maxParticles: expected a number"));
 }
 
+// Numbers are read as the type they are and refused outside a sane range: a file cannot ask
+// for billions of particles (an allocation that would end the game) or wrap an integer.
+TEST_F(ParticleTest, NumbersOutsideTheirRangeRefuseTheFile) {
+    struct Case {
+        const char* body;
+        bool loads;
+    };
+    const std::string life = real("particleLifespan", 1);
+    const Case cases[] = {
+        {"<key>maxParticles</key><integer>10000</integer>", true},
+        {"<key>maxParticles</key><integer>2000000000</integer>", false},
+        {"<key>maxParticles</key><integer>2147483647</integer>", false},
+        {"<key>maxParticles</key><integer>99999999999999999999</integer>", false},
+        {"<key>maxParticles</key><integer>-1</integer>", false},
+        {"<key>maxParticles</key><real>12.5</real>", false},
+        {"<key>maxParticles</key><integer>12abc</integer>", false},
+        {"<key>maxParticles</key><integer>10</integer><key>emitterType</key><integer>2</integer>",
+         false},
+        {"<key>maxParticles</key><integer>10</integer><key>duration</key><real>1e40</real>", false},
+        {"<key>maxParticles</key><integer>10</integer><key>startColorRed</key><real>7</real>",
+         false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        const std::string file = "particles/range" + std::to_string(n++) + ".plist";
+        write(file, plist(std::string(c.body) + life));
+        clearTrace();
+        auto p = onStage(file);
+        frames(30);
+        EXPECT_EQ(p->getParticleCount() > 0, c.loads);
+        EXPECT_LE(p->getParticleCount(), size_t(kMaxParticles));
+        EXPECT_EQ(logged("particle file \"" + file + "\""), !c.loads);
+    }
+}
+
 TEST_F(ParticleTest, AMissingTextureIsReportedAndStillDraws) {
     write("particles/notex.plist",
           plist("<key>maxParticles</key><integer>10</integer>\n" + real("particleLifespan", 1) +
