@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -58,6 +59,16 @@ std::string Files::fullPathFor(const std::string& name, const char* what) const 
 }
 
 bool Files::exists(const std::string& name) const { return !resolve(name).empty(); }
+
+std::string Files::canonicalPath(const std::string& name) const {
+    const std::string p = resolve(name);
+    if (p.empty()) return "";
+    char* real = ::realpath(p.c_str(), nullptr);
+    if (!real) return p;
+    std::string out = real;
+    std::free(real);
+    return out;
+}
 
 std::string Files::readText(const std::string& name, const char* what) const {
     const std::string p = fullPathFor(name, what);

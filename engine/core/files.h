@@ -23,6 +23,9 @@ public:
     // "scene", "particles", ...) names the kind in the `missing` event.
     std::string fullPathFor(const std::string& name, const char* what = "file") const;
     bool exists(const std::string& name) const;
+    // The one canonical path of a content name ("./B.csb", "scenes//B.csb" and "B.csb" give the
+    // same), or "" when it is nowhere; nothing is reported.
+    std::string canonicalPath(const std::string& name) const;
     std::string readText(const std::string& name, const char* what = "file") const;
 
     void setWritablePath(const std::string& dir);  // created when missing

@@ -473,14 +473,32 @@ void applyCommon(Node& n, const NodeDesc& d) {
     n.setColor(d.color);
 }
 
-NodePtr build(const NodeDesc& d, const std::string& file, std::vector<std::string>& open);
+// What one createNode has built so far: the files being built (by canonical path, so that
+// "./B.csb" and "scenes/B.csb" are seen to be "B.csb"), and a bound on the nodes, since a few
+// files that each nest the next twice would otherwise build millions.
+struct BuildState {
+    std::vector<std::string> open;
+    size_t nodes = 0;
+    bool overBudget = false;
+};
 
-void buildChildren(Node& parent, const NodeDesc& d, const std::string& file,
-                   std::vector<std::string>& open) {
-    for (const NodeDesc& c : d.children) parent.addChild(build(c, file, open), c.z);
+NodePtr build(const NodeDesc& d, const std::string& file, BuildState& state);
+
+void buildChildren(Node& parent, const NodeDesc& d, const std::string& file, BuildState& state) {
+    for (const NodeDesc& c : d.children) {
+        if (state.overBudget) return;
+        parent.addChild(build(c, file, state), c.z);
+    }
 }
 
-NodePtr build(const NodeDesc& d, const std::string& file, std::vector<std::string>& open) {
+NodePtr build(const NodeDesc& d, const std::string& file, BuildState& state) {
+    if (++state.nodes > SceneFile::kMaxNodes) {
+        if (!state.overBudget)
+            log("scene file \"%s\": more than %zu nodes; the rest is left out", file.c_str(),
+                SceneFile::kMaxNodes);
+        state.overBudget = true;
+        return Node::create();
+    }
     NodePtr n;
     switch (d.type) {
         case NodeDesc::Type::Plain:
@@ -503,27 +521,28 @@ NodePtr build(const NodeDesc& d, const std::string& file, std::vector<std::strin
             break;
         case NodeDesc::Type::File: {
             n = Node::create();
-            // Names differ ("Girl1.csb", "Armatures/Girl1.csb"), so a depth limit backs the check.
-            if (std::find(open.begin(), open.end(), d.file) != open.end() || open.size() > 32) {
-                log("scene file \"%s\": %s.file: \"%s\" contains itself", file.c_str(),
-                    d.place.c_str(), d.file.c_str());
-                break;
-            }
             auto nested = SceneFile::load(d.file);
             if (!nested) {
                 log("scene file \"%s\": %s.file: nested scene file \"%s\" is missing or broken",
                     file.c_str(), d.place.c_str(), d.file.c_str());
                 break;
             }
+            const std::string path = files().canonicalPath(d.file);
+            if (std::find(state.open.begin(), state.open.end(), path) != state.open.end() ||
+                state.open.size() > 32) {
+                log("scene file \"%s\": %s.file: \"%s\" contains itself", file.c_str(),
+                    d.place.c_str(), d.file.c_str());
+                break;
+            }
             n->setContentSize(nested->root.hasSize ? nested->root.size : Size());
-            open.push_back(d.file);
-            buildChildren(*n, nested->root, d.file, open);
-            open.pop_back();
+            state.open.push_back(path);
+            buildChildren(*n, nested->root, d.file, state);
+            state.open.pop_back();
             break;
         }
     }
     applyCommon(*n, d);
-    buildChildren(*n, d, file, open);
+    buildChildren(*n, d, file, state);
     return n;
 }
 
@@ -620,8 +639,9 @@ void SceneFile::clearCache() { cache().clear(); }
 NodePtr SceneFile::createNode(const std::string& file) {
     auto data = load(file);
     if (!data) return Node::create();
-    std::vector<std::string> open{file};
-    return build(data->root, file, open);
+    BuildState state;
+    state.open.push_back(files().canonicalPath(file));
+    return build(data->root, file, state);
 }
 
 TimelinePtr SceneFile::createTimeline(const std::string& file) {

@@ -27,6 +27,9 @@ struct SceneFileData;
 
 class SceneFile {
 public:
+    // The most nodes one createNode builds, nested files included (the game's largest scene
+    // has a few hundred); beyond it the rest of the file is left out, with a log line.
+    static constexpr size_t kMaxNodes = 20000;
     static NodePtr createNode(const std::string& file);
     static TimelinePtr createTimeline(const std::string& file);
 

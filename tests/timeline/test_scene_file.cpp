@@ -221,6 +221,44 @@ TEST_F(SceneFileTest, AFileThatContainsItselfStops) {
     EXPECT_TRUE(logged("root/children[0].file: \"Loop.csb\" contains itself"));
 }
 
+// Other spellings of the same file are the same file; and a few small files that each nest
+// the next many times stop at a bound instead of building millions of nodes.
+TEST_F(SceneFileTest, AFileThatContainsItselfUnderOtherSpellingsStops) {
+    write("scenes/B.csb", R"({"format": "quillmoor-scene", "version": 1, "root": {"children": [
+        {"name": "x", "type": "file", "file": "./B.csb"},
+        {"name": "y", "type": "file", "file": ".//B.csb"},
+        {"name": "z", "type": "file", "file": "scenes/B.csb"}]}})");
+    NodePtr n = SceneFile::createNode("B.csb");
+    ASSERT_EQ(n->getChildrenCount(), 3u);
+    for (const char* name : {"x", "y", "z"})
+        EXPECT_EQ(n->getChildByName(name)->getChildrenCount(), 0u) << name;
+    EXPECT_TRUE(logged("\"./B.csb\" contains itself"));
+    EXPECT_TRUE(logged("\"scenes/B.csb\" contains itself"));
+}
+
+size_t countNodes(const Node* n) {
+    size_t c = 1;
+    for (auto& child : n->getChildren()) c += countNodes(child.get());
+    return c;
+}
+
+TEST_F(SceneFileTest, NestingIsBoundedInNodes) {
+    // Level k nests level k + 1 ten times: 10^6 nodes at the bottom if nothing stopped it.
+    for (int k = 0; k < 6; ++k) {
+        std::string children;
+        for (int i = 0; i < 10; ++i)
+            children += std::string(i ? "," : "") + R"({"name": "n", "type": "file", "file": "N)" +
+                        std::to_string(k + 1) + R"(.csb"})";
+        write("scenes/N" + std::to_string(k) + ".csb",
+              R"({"format": "quillmoor-scene", "version": 1, "root": {"children": [)" + children +
+                  "]}}");
+    }
+    write("scenes/N6.csb", R"({"format": "quillmoor-scene", "version": 1, "root": {}})");
+    NodePtr n = SceneFile::createNode("N0.csb");
+    EXPECT_LE(countNodes(n.get()), SceneFile::kMaxNodes + 1);
+    EXPECT_TRUE(logged("more than 20000 nodes"));
+}
+
 TEST_F(SceneFileTest, MissingPictureStillGivesTheNode) {
     write("scenes/NoPic.csb", R"({"format": "quillmoor-scene", "version": 1, "root": {"children": [
         {"name": "s", "type": "sprite", "image": "absent.png", "pos": [1, 2]}]}})");
