@@ -6,6 +6,7 @@
 #include "engine/actions/action.h"
 #include "engine/bridge/json.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/runner.h"
 #include "engine/core/trace.h"
 
@@ -84,6 +85,13 @@ void deliverFromJava(std::string json) {
 }
 
 void receiveOnMainThread(const std::string& json) {
+    // The Java side's messages are a few dozen bytes; a huge one is refused before it is
+    // traced or parsed, so it cannot hold up the frame.
+    if (json.size() > kMaxIncomingBytes) {
+        qm::log("bridge: a message of %zu bytes from the Java side was refused (more than %zu)",
+                json.size(), kMaxIncomingBytes);
+        return;
+    }
     trace().emit("bridge-in", {{"json", json}});
     IncomingCall call;
     ParseError error;

@@ -18,6 +18,7 @@
 //   callback runs inside a later frame's action update, never on the calling thread.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,6 +61,8 @@ void setJvmSink(JavaSink sink);
 // --- incoming
 // Any thread. What the native entry does with the text the Java side passed.
 void deliverFromJava(std::string json);
+// The largest message taken from the Java side; a longer one is logged and dropped.
+inline constexpr size_t kMaxIncomingBytes = 64 * 1024;
 // Main thread: trace, parse, dispatch (what the posted task runs).
 void receiveOnMainThread(const std::string& json);
 // What a parsed incoming call is given to; without one, the call goes to the first selector of

@@ -1,5 +1,7 @@
 #include "engine/bridge/dict.h"
 
+#include <cstddef>
+
 namespace qm {
 
 Dict::Dict(std::initializer_list<Entry> entries) {
@@ -7,18 +9,17 @@ Dict::Dict(std::initializer_list<Entry> entries) {
 }
 
 void Dict::set(const std::string& key, DictValue value) {
-    for (auto& e : entries_)
-        if (e.first == key) {
-            e.second = std::move(value);
-            return;
-        }
+    auto [it, added] = index_.emplace(key, entries_.size());
+    if (!added) {
+        entries_[it->second].second = std::move(value);
+        return;
+    }
     entries_.emplace_back(key, std::move(value));
 }
 
 const DictValue* Dict::find(const std::string& key) const {
-    for (const auto& e : entries_)
-        if (e.first == key) return &e.second;
-    return nullptr;
+    auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &entries_[it->second].second;
 }
 
 std::string Dict::getString(const std::string& key, const std::string& def) const {
@@ -27,12 +28,14 @@ std::string Dict::getString(const std::string& key, const std::string& def) cons
 }
 
 bool Dict::erase(const std::string& key) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it)
-        if (it->first == key) {
-            entries_.erase(it);
-            return true;
-        }
-    return false;
+    auto it = index_.find(key);
+    if (it == index_.end()) return false;
+    const size_t at = it->second;
+    index_.erase(it);
+    entries_.erase(entries_.begin() + std::ptrdiff_t(at));
+    for (auto& [k, place] : index_)
+        if (place > at) --place;
+    return true;
 }
 
 bool Dict::operator==(const Dict& other) const { return entries_ == other.entries_; }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -44,6 +45,8 @@ public:
 
 private:
     std::vector<Entry> entries_;
+    // Key -> place in entries_, so that building a message of many keys stays linear.
+    std::unordered_map<std::string, size_t> index_;
 };
 
 class DictValue {

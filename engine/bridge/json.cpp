@@ -152,7 +152,8 @@ std::string encodeMessage(const std::string& name, const Dict* params) {
 
 Decoded decodeMessage(const std::string& text, IncomingCall& call, ParseError& error) {
     json_error_t err;
-    JsonPtr root(json_loadb(text.data(), text.size(), 0, &err));
+    // A \u0000 inside a string is kept: the Java side may send one, and std::string holds it.
+    JsonPtr root(json_loadb(text.data(), text.size(), JSON_ALLOW_NUL, &err));
     if (!root) {
         error.line = err.line;
         error.text = err.text;

@@ -71,6 +71,12 @@ protected:
         return -1;
     }
 
+    // Whether a `log` event holds `part`.
+    bool logged(const std::string& part) const {
+        for (const auto& l : events("log"))
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
     std::vector<std::string> sent;
 };
 
@@ -152,6 +158,50 @@ TEST_F(BridgeTest, IncomingParametersBecomeDictionariesArraysAndStrings) {
     EXPECT_TRUE(calls.params[1].empty());
     EXPECT_TRUE(calls.params[2].empty());
     EXPECT_EQ(calls.targets[0], target.get());
+}
+
+// A call with many keys arrives whole and in order, up to the size cap; one over the cap is
+// refused with a log line before it is traced or parsed.
+TEST_F(BridgeTest, ManyKeysArriveInOrderAndAnOversizedMessageIsRefused) {
+    auto target = screen();
+    Calls calls;
+    AddSelector("g", "probe", calls.callback(), target.get());
+    auto message = [](int keys) {
+        std::string m = R"({"calling_method_name":"probe","calling_method_params":{)";
+        for (int i = 0; i < keys; ++i)
+            m += (i ? "," : "") + std::string("\"k") + std::to_string(i) + "\":\"v\"";
+        return m + "}}";
+    };
+    const std::string fits = message(4000);
+    ASSERT_LT(fits.size(), bridge::kMaxIncomingBytes);
+    bridge::deliverFromJava(fits);
+    frames(2);
+    ASSERT_EQ(calls.count, 1);
+    ASSERT_EQ(calls.params[0].size(), 4000u);
+    int i = 0;
+    for (const auto& [key, value] : calls.params[0]) EXPECT_EQ(key, "k" + std::to_string(i++));
+    EXPECT_EQ(calls.params[0].getString("k3999"), "v");
+
+    const std::string huge = message(100000);
+    clearTrace();
+    bridge::deliverFromJava(huge);
+    frames(2);
+    EXPECT_EQ(calls.count, 1);
+    EXPECT_TRUE(events("bridge-in").empty());
+    EXPECT_TRUE(logged("bridge: a message of " + std::to_string(huge.size()) +
+                       " bytes from the Java side was refused"));
+}
+
+TEST_F(BridgeTest, ANulInsideAStringIsKept) {
+    auto target = screen();
+    Calls calls;
+    AddSelector("g", "probe", calls.callback(), target.get());
+    bridge::deliverFromJava(
+        R"({"calling_method_name":"probe","calling_method_params":{"s":"a\u0000b","t":"ok"}})");
+    frames(2);
+    ASSERT_EQ(calls.count, 1);
+    EXPECT_EQ(calls.params[0].getString("s"), std::string("a\0b", 3));
+    EXPECT_EQ(calls.params[0].getString("t"), "ok");
 }
 
 TEST_F(BridgeTest, MalformedJsonWritesTheErrorLineAndDispatchesNothing) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/actions/action.h"
+#include "engine/bridge/json.h"
 #include "engine/core/engine.h"
 #include "engine/core/runner.h"
 #include "engine/core/scene.h"
@@ -185,5 +186,21 @@ void BM_DrawFrameSoftware(benchmark::State& state) { drawBench(state, "software"
 BENCHMARK(BM_DrawFrameSoftware)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+// An incoming bridge message with range(0) parameters decoded into a dictionary: linear in
+// the keys (each insert used to scan every key before it).
+void BM_DecodeMessageKeys(benchmark::State& state) {
+    std::string m = R"({"calling_method_name":"probe","calling_method_params":{)";
+    for (int64_t i = 0; i < state.range(0); ++i)
+        m += (i ? "," : "") + std::string("\"key") + std::to_string(i) + "\":\"value\"";
+    m += "}}";
+    for (auto _ : state) {
+        bridge::IncomingCall call;
+        bridge::ParseError error;
+        benchmark::DoNotOptimize(bridge::decodeMessage(m, call, error));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_DecodeMessageKeys)->Range(1000, 100000)->Complexity()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
