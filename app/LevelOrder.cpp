@@ -1,6 +1,7 @@
 #include "app/LevelOrder.h"
 
 #include "levels/GamePlayScenceBusinessTime/GamePlayScenceBusinessTime.h"
+#include "levels/GamePlayScenceMakeUp/GamePlayScenceMakeUp.h"
 #include "levels/GamePlayScenceMusicConcert/GamePlayScenceMusicConcert.h"
 
 namespace {
@@ -11,7 +12,7 @@ const std::array<LevelEntry, 10> kLevels = {{
     {2, "GamePlayScenceConstruction", nullptr},
     {3, "GamePlayScenceInvitationCard", nullptr},
     {4, "GamePlayScenceInagurationSpa", nullptr},
-    {5, "GamePlayScenceMakeUp", nullptr},
+    {5, "GamePlayScenceMakeUp", &GamePlayScenceMakeUp::createScene},
     {6, "GamePlayScenceDressUp", nullptr},
     {7, "GamePlayScenceDesigning", nullptr},
     {8, "GamePlayScenceShoesDesigning", nullptr},
