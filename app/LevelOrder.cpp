@@ -3,6 +3,7 @@
 #include "levels/GamePlayScenceBusinessTime/GamePlayScenceBusinessTime.h"
 #include "levels/GamePlayScenceMakeUp/GamePlayScenceMakeUp.h"
 #include "levels/GamePlayScenceMusicConcert/GamePlayScenceMusicConcert.h"
+#include "levels/GamePlayScenceRoomCleaning/GamePlayScenceRoomCleaning.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ const std::array<LevelEntry, 10> kLevels = {{
     {6, "GamePlayScenceDressUp", nullptr},
     {7, "GamePlayScenceDesigning", nullptr},
     {8, "GamePlayScenceShoesDesigning", nullptr},
-    {9, "GamePlayScenceRoomCleaning", nullptr},
+    {9, "GamePlayScenceRoomCleaning", &GamePlayScenceRoomCleaning::createScene},
     {10, "GamePlayScenceMusicConcert", &GamePlayScenceMusicConcert::createScene},
 }};
 
