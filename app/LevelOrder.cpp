@@ -1,6 +1,7 @@
 #include "app/LevelOrder.h"
 
 #include "levels/GamePlayScenceBusinessTime/GamePlayScenceBusinessTime.h"
+#include "levels/GamePlayScenceConstruction/GamePlayScenceConstruction.h"
 #include "levels/GamePlayScenceMakeUp/GamePlayScenceMakeUp.h"
 #include "levels/GamePlayScenceMusicConcert/GamePlayScenceMusicConcert.h"
 #include "levels/GamePlayScenceRoomCleaning/GamePlayScenceRoomCleaning.h"
@@ -10,7 +11,7 @@ namespace {
 // A level gets its factory here when its screen lands.
 const std::array<LevelEntry, 10> kLevels = {{
     {1, "GamePlayScenceBusinessTime", &GamePlayScenceBusinessTime::createScene},
-    {2, "GamePlayScenceConstruction", nullptr},
+    {2, "GamePlayScenceConstruction", &GamePlayScenceConstruction::createScene},
     {3, "GamePlayScenceInvitationCard", nullptr},
     {4, "GamePlayScenceInagurationSpa", nullptr},
     {5, "GamePlayScenceMakeUp", &GamePlayScenceMakeUp::createScene},

@@ -40,7 +40,7 @@ if press:
     c.at(m + 3.5, "anim", node="AniTree3", anim="TreeAni", loop=True)
     c.at(m + 3.5, "anim", node="AniTree4", anim="TreeAni", loop=True)
 
-# Level 2 is not built yet: no level is opened, the map keeps its listeners.
+# The tap beside the buttons opened no level; the map kept its listeners.
 c.expect(not find_all(events, "log", text="touch is working"), "no level opened")
 scenes = [e["screen"] for e in find_all(events, "scene")]
 c.expect(scenes == ["Policy", "Splash", "MainMenu", "GamePlaySceneSelection", "MainMenu"],
