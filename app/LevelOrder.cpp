@@ -2,6 +2,7 @@
 
 #include "levels/GamePlayScenceBusinessTime/GamePlayScenceBusinessTime.h"
 #include "levels/GamePlayScenceConstruction/GamePlayScenceConstruction.h"
+#include "levels/GamePlayScenceInagurationSpa/GamePlayScenceInagurationSpa.h"
 #include "levels/GamePlayScenceMakeUp/GamePlayScenceMakeUp.h"
 #include "levels/GamePlayScenceMusicConcert/GamePlayScenceMusicConcert.h"
 #include "levels/GamePlayScenceRoomCleaning/GamePlayScenceRoomCleaning.h"
@@ -13,7 +14,7 @@ const std::array<LevelEntry, 10> kLevels = {{
     {1, "GamePlayScenceBusinessTime", &GamePlayScenceBusinessTime::createScene},
     {2, "GamePlayScenceConstruction", &GamePlayScenceConstruction::createScene},
     {3, "GamePlayScenceInvitationCard", nullptr},
-    {4, "GamePlayScenceInagurationSpa", nullptr},
+    {4, "GamePlayScenceInagurationSpa", &GamePlayScenceInagurationSpa::createScene},
     {5, "GamePlayScenceMakeUp", &GamePlayScenceMakeUp::createScene},
     {6, "GamePlayScenceDressUp", nullptr},
     {7, "GamePlayScenceDesigning", nullptr},
