@@ -2,6 +2,7 @@
 
 #include "levels/GamePlayScenceBusinessTime/GamePlayScenceBusinessTime.h"
 #include "levels/GamePlayScenceConstruction/GamePlayScenceConstruction.h"
+#include "levels/GamePlayScenceDressUp/GamePlayScenceDressUp.h"
 #include "levels/GamePlayScenceInagurationSpa/GamePlayScenceInagurationSpa.h"
 #include "levels/GamePlayScenceMakeUp/GamePlayScenceMakeUp.h"
 #include "levels/GamePlayScenceMusicConcert/GamePlayScenceMusicConcert.h"
@@ -16,7 +17,7 @@ const std::array<LevelEntry, 10> kLevels = {{
     {3, "GamePlayScenceInvitationCard", nullptr},
     {4, "GamePlayScenceInagurationSpa", &GamePlayScenceInagurationSpa::createScene},
     {5, "GamePlayScenceMakeUp", &GamePlayScenceMakeUp::createScene},
-    {6, "GamePlayScenceDressUp", nullptr},
+    {6, "GamePlayScenceDressUp", &GamePlayScenceDressUp::createScene},
     {7, "GamePlayScenceDesigning", nullptr},
     {8, "GamePlayScenceShoesDesigning", nullptr},
     {9, "GamePlayScenceRoomCleaning", &GamePlayScenceRoomCleaning::createScene},

@@ -132,7 +132,8 @@ void GamePlayScenceMakeUp::levelTouchBegan(Vec2 p) {
     for (int g = 0; g < 2; ++g)
         if (girlButtonEnabled[g] && hits(girlButtons_[g], p)) bringForward(g);
 
-    // A category, a page arrow: the same touch goes on to the tests after it.
+    // A category, a page arrow: the same touch goes on to the tests after it; a page arrow
+    // leaves the touch unclaimed.
     for (int c = 0; c < 6; ++c) {
         Node* button = categoryButtons_[c];
         if (categoryEnabled[c] && button->isVisible() && hits(button, p)) {
@@ -140,10 +141,13 @@ void GamePlayScenceMakeUp::levelTouchBegan(Vec2 p) {
             break;
         }
     }
-    if (hitsInGrid(pageArrows_[0], p))
+    if (hitsInGrid(pageArrows_[0], p)) {
         turnPage(+1);
-    else if (hitsInGrid(pageArrows_[1], p))
+        leaveTouchUnclaimed();
+    } else if (hitsInGrid(pageArrows_[1], p)) {
         turnPage(-1);
+        leaveTouchUnclaimed();
+    }
 
     if (!gridOpen) return;
     for (int page = 0; page < kPages; ++page)

@@ -214,8 +214,9 @@ bool LevelFrame::onTouchBegan(Touch* touch) {
         cameraTapped();
         return true;
     }
+    touchUnclaimed_ = false;
     levelTouchBegan(p);
-    return true;
+    return !touchUnclaimed_;
 }
 
 void LevelFrame::onTouchMoved(Touch* touch) {

@@ -101,6 +101,9 @@ protected:
     virtual void startLevel() = 0;
     // The level's own touch rules, after the common prologue (point in screen space).
     virtual void levelTouchBegan(qm::Vec2 point) {}
+    // Called from levelTouchBegan: this touch is not claimed, so the rest of its gesture (moves
+    // and the end) is not delivered to the level (category buttons and page arrows).
+    void leaveTouchUnclaimed() { touchUnclaimed_ = true; }
     virtual void levelTouchMoved(qm::Vec2 point) {}
     virtual void levelTouchEnded(qm::Vec2 point) {}
     // Whether the camera may be used now.
@@ -155,6 +158,7 @@ private:
     static bool hitsButton(const qm::Node* button, qm::Vec2 point);
 
     const LevelSetup setup_;
+    bool touchUnclaimed_ = false;
     qm::PhysicsWorld* world_ = nullptr;
     qm::Node* exitMenu_ = nullptr;
     qm::Node* main_ = nullptr;
