@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/AppDelegate.h"
+#include "app/ContentPaths.h"
 #include "engine/audio/audio.h"
 #include "engine/automation/script.h"
 #include "engine/automation/script_player.h"
@@ -56,12 +57,12 @@ std::string defaultDataDir() {
     return ".quillmoor";
 }
 
-bool readScript(const std::string& path, std::string& text) {
+bool readScript(const std::string& path, std::string& text, std::string& why) {
     if (path == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
         return !std::cin.bad();
     }
-    return qm::Files::readWholeFile(path, text);
+    return qm::Files::readWholeFile(path, text, qm::Files::kMaxReadBytes, &why);
 }
 
 void setAudioBackend(bool headless) {
@@ -167,9 +168,10 @@ int main(int argc, char** argv) {
     // The whole script is read and checked before anything starts.
     std::optional<qm::automation::Script> script;
     if (!o.script.empty()) {
-        std::string text, error;
-        if (!readScript(o.script, text)) {
-            std::fprintf(stderr, "quillmoor: cannot read the script %s\n", o.script.c_str());
+        std::string text, error, why;
+        if (!readScript(o.script, text, why)) {
+            std::fprintf(stderr, "quillmoor: cannot read the script %s: %s\n", o.script.c_str(),
+                         why.c_str());
             return finish(kScriptError);
         }
         script.emplace();
@@ -179,6 +181,12 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A game started on no content would be a black window that exits 0.
+    if (std::string why; !holdsContent(o.content, why)) {
+        std::fprintf(stderr, "quillmoor: the content folder %s %s; give --content DIR\n",
+                     o.content.c_str(), why.c_str());
+        return finish(kBadOptions);
+    }
     qm::files().setContentRoot(o.content);
     qm::files().setWritablePath(o.dataDir);
     if (!qm::Files::makeDirs(o.dataDir)) {

@@ -1,11 +1,14 @@
 #include "engine/core/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 #include "engine/core/engine.h"
 #include "engine/core/trace.h"
@@ -30,12 +33,46 @@ bool Files::makeDirs(const std::string& dir) {
     return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool Files::readWholeFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+bool Files::readWholeFile(const std::string& path, std::string& out, size_t maxBytes,
+                          std::string* why) {
+    auto fail = [why](const std::string& what) {
+        if (why) *why = what;
+        return false;
+    };
+    // O_NONBLOCK: a FIFO must not hang the open; only regular files are read at all.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return fail(std::strerror(errno));
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file");
+    }
+    if (uint64_t(st.st_size) > maxBytes) {
+        ::close(fd);
+        return fail("is " + std::to_string(st.st_size) + " bytes, more than " +
+                    std::to_string(maxBytes));
+    }
+    std::string text;
+    text.resize(size_t(st.st_size));
+    size_t done = 0;
+    for (;;) {
+        if (done == text.size()) {
+            // The file may have grown since fstat: read on, within the cap.
+            if (text.size() >= maxBytes) break;
+            text.resize(std::min(maxBytes, text.size() + 4096));
+        }
+        const ssize_t n = ::read(fd, &text[done], text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return fail(std::strerror(errno));
+        }
+        if (n == 0) break;
+        done += size_t(n);
+    }
+    ::close(fd);
+    text.resize(done);
+    out = std::move(text);
     return true;
 }
 

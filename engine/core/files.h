@@ -6,6 +6,7 @@
 // reported once per call as a `missing` event (unless the caller only asks whether it exists).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,12 @@ public:
 
     static bool isFile(const std::string& path);
     static bool makeDirs(const std::string& dir);
-    static bool readWholeFile(const std::string& path, std::string& out);
+    // A regular file's bytes, at most `maxBytes` of them; false for anything else (a folder, a
+    // device, a FIFO, a file over the cap, a read error), with the reason in `why`.
+    static bool readWholeFile(const std::string& path, std::string& out,
+                              size_t maxBytes = kMaxReadBytes, std::string* why = nullptr);
+    // The default cap: content files and scripts are far smaller.
+    static constexpr size_t kMaxReadBytes = 16 << 20;
 
 private:
     std::string resolve(const std::string& name) const;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <jansson.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,8 +25,17 @@ void Settings::open(const std::string& path) {
     version_ = saved_ = 0;
     stop_ = false;
     if (path_.empty()) return;
-    std::string text;
-    if (Files::readWholeFile(path_, text)) {
+    std::string text, why;
+    struct stat st;
+    if (::stat(path_.c_str(), &st) == 0) {
+        if (!Files::readWholeFile(path_, text, kMaxFileBytes, &why)) {
+            // Not a settings file we can read (a folder, a device, a FIFO, far too large): it
+            // is left as it is, and this run keeps its settings in memory only.
+            qm::log("settings: %s %s; settings are kept in memory only", path_.c_str(),
+                    why.c_str());
+            path_.clear();
+            return;
+        }
         if (!parse(text, values_)) {
             qm::log("settings: %s is not readable, starting empty", path_.c_str());
             values_.clear();
@@ -44,11 +54,12 @@ void Settings::close() {
     writer_.join();
 }
 
-void Settings::flush() {
+bool Settings::flush() {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (!writer_.joinable()) return;
+    if (!writer_.joinable()) return lastSaveOk_;
     cv_.notify_all();
     cv_.wait(lock, [this] { return saved_ == version_; });
+    return lastSaveOk_;
 }
 
 void Settings::writerLoop() {
@@ -60,8 +71,11 @@ void Settings::writerLoop() {
             const std::string text = serialize(values_);
             const std::string path = path_;
             lock.unlock();
-            if (!writeWhole(path, text)) qm::log("settings: could not save %s", path.c_str());
+            const bool ok = writeWhole(path, text);
+            if (!ok)
+                qm::log("settings: could not save %s; the previous file is kept", path.c_str());
             lock.lock();
+            lastSaveOk_ = ok;
             saved_ = v;
             cv_.notify_all();
             continue;
@@ -74,19 +88,23 @@ bool Settings::writeWhole(const std::string& path, const std::string& text) {
     // A whole new file beside the old one, synced, then renamed over it: a crash at any point
     // leaves either the old file or the new one.
     const std::string tmp = path + ".tmp";
+    if (text.empty()) return false;
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
+    auto fail = [&tmp](int open) {
+        if (open >= 0) ::close(open);
+        ::unlink(tmp.c_str());
+        return false;
+    };
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) {
-            ::close(fd);
-            return false;
-        }
+        if (n <= 0) return fail(fd);
         done += size_t(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) return false;
-    if (::rename(tmp.c_str(), path.c_str()) != 0) return false;
+    if (::fsync(fd) != 0) return fail(fd);
+    if (::close(fd) != 0) return fail(-1);
+    if (::rename(tmp.c_str(), path.c_str()) != 0) return fail(-1);
     const size_t slash = path.find_last_of('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
     const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -97,23 +115,96 @@ bool Settings::writeWhole(const std::string& path, const std::string& text) {
     return true;
 }
 
+namespace {
+
+bool validUtf8(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t n = 0;
+        uint32_t cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            n = 1, cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            n = 2, cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            n = 3, cp = c & 0x07;
+        } else {
+            return false;
+        }
+        for (size_t k = 1; k <= n; ++k) {
+            if (i + k >= s.size()) return false;
+            const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
+        if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) ||
+            cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+std::string toHex(const std::string& s) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    out.reserve(s.size() * 2);
+    for (unsigned char c : s) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+bool fromHex(const std::string& hex, std::string& out) {
+    if (hex.size() % 2) return false;
+    auto value = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    out.clear();
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        const int hi = value(hex[i]), lo = value(hex[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        out += char(hi * 16 + lo);
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string Settings::serialize(const std::map<std::string, Value>& values) {
     json_t* root = json_object();
     for (auto& [k, v] : values) {
+        // A key that is not UTF-8 cannot be written as JSON at all; it stays in memory only.
+        if (!validUtf8(k)) continue;
         json_t* j = nullptr;
-        if (auto* b = std::get_if<bool>(&v))
+        if (auto* b = std::get_if<bool>(&v)) {
             j = json_boolean(*b);
-        else if (auto* i = std::get_if<int>(&v))
+        } else if (auto* i = std::get_if<int>(&v)) {
             j = json_integer(*i);
-        else
-            j = json_stringn_nocheck(std::get<std::string>(v).data(),
-                                     std::get<std::string>(v).size());
-        json_object_setn_new_nocheck(root, k.data(), k.size(), j);
+        } else {
+            const std::string& text = std::get<std::string>(v);
+            if (validUtf8(text))
+                j = json_stringn(text.data(), text.size());
+            else
+                j = json_pack("{s:s}", "bytes", toHex(text).c_str());
+        }
+        json_object_setn_new(root, k.data(), k.size(), j);
     }
     char* s = json_dumps(root, JSON_INDENT(1) | JSON_SORT_KEYS);
-    std::string out = s ? s : "{}";
-    free(s);
     json_decref(root);
+    // Nothing is written rather than an empty store over the old file.
+    if (!s) return "";
+    std::string out = s;
+    free(s);
     return out + "\n";
 }
 
@@ -127,12 +218,16 @@ bool Settings::parse(const std::string& text, std::map<std::string, Value>& out)
     const char* key;
     json_t* v;
     json_object_foreach(root, key, v) {
-        if (json_is_boolean(v))
+        if (json_is_boolean(v)) {
             out[key] = bool(json_is_true(v));
-        else if (json_is_integer(v))
+        } else if (json_is_integer(v)) {
             out[key] = int(json_integer_value(v));
-        else if (json_is_string(v))
+        } else if (json_is_string(v)) {
             out[key] = std::string(json_string_value(v), json_string_length(v));
+        } else if (json_t* bytes = json_object_get(v, "bytes"); json_is_string(bytes)) {
+            std::string raw;
+            if (fromHex(json_string_value(bytes), raw)) out[key] = raw;
+        }
     }
     json_decref(root);
     return true;

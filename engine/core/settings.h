@@ -4,7 +4,10 @@
 // - A write is visible to reads at once and is traced as a `set` event.
 // - Writes never block a frame on disk: a background writer saves the latest whole state to a
 //   temporary file, syncs it and renames it over the old one, so the file on disk is always a
-//   whole old or whole new version, also after a crash mid-write.
+//   whole old or whole new version, also after a crash mid-write. A failed save leaves the old
+//   file in place and is logged; flush() says whether everything so far is on disk.
+// - A string that is not valid UTF-8 is kept, byte for byte, as {"bytes": "<hex>"} in the
+//   file, so no value can stop the others from being saved.
 #pragma once
 
 #include <condition_variable>
@@ -39,8 +42,11 @@ public:
     void setStringForKey(const std::string& key, const std::string& v);
     bool hasKey(const std::string& key) const;
 
-    // Blocks until every write so far is on disk (tests, shutdown).
-    void flush();
+    // Blocks until every write so far has been saved; false when the last save failed.
+    bool flush();
+
+    // The largest settings file read at start-up; a larger one is left alone (and logged).
+    static constexpr size_t kMaxFileBytes = 1 << 20;
 
     static std::string serialize(const std::map<std::string, Value>& values);
     static bool parse(const std::string& text, std::map<std::string, Value>& out);
@@ -55,6 +61,7 @@ private:
     std::map<std::string, Value> values_;
     std::string path_;
     uint64_t version_ = 0, saved_ = 0;
+    bool lastSaveOk_ = true;
     bool stop_ = false;
     std::thread writer_;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,6 +98,76 @@ TEST_F(EngineTest, CrashDuringSettingsWritesLeavesAWholeFile) {
         const int b = std::stoi(body);
         EXPECT_TRUE(b == n || b == n + 1) << "round " << round << ": body " << b << " n " << n;
     }
+}
+
+// A string that is not UTF-8 cannot be written as JSON text; it used to make the writer save
+// `{}` over every key. It is kept byte for byte, and the other keys with it.
+TEST_F(EngineTest, AValueThatIsNotUtf8KeepsEveryKey) {
+    const std::string path = tempDir() + "/settings.json";
+    const std::string raw("ab\xff\xfe\x80z\0!", 8);
+    {
+        Settings s;
+        s.open(path);
+        s.setIntegerForKey("totalCoins", 20);
+        s.setStringForKey("rulesMetaResponce", raw);
+        s.setStringForKey("plain", "caf\xc3\xa9");
+        EXPECT_TRUE(s.flush());
+    }
+    Settings t;
+    t.open(path);
+    EXPECT_EQ(t.getIntegerForKey("totalCoins", 0), 20);
+    EXPECT_EQ(t.getStringForKey("rulesMetaResponce"), raw);
+    EXPECT_EQ(t.getStringForKey("plain"), "caf\xc3\xa9");
+}
+
+// A save that cannot be made is reported and leaves the previous file as it was.
+TEST_F(EngineTest, AFailedSaveIsReportedAndKeepsThePreviousFile) {
+    const std::string dir = tempDir();
+    const std::string path = dir + "/settings.json";
+    Settings s;
+    s.open(path);
+    s.setIntegerForKey("n", 1);
+    ASSERT_TRUE(s.flush());
+    std::string before;
+    ASSERT_TRUE(Files::readWholeFile(path, before));
+    // The temporary file's place is taken by a folder: the next save cannot be made.
+    ASSERT_EQ(::mkdir((path + ".tmp").c_str(), 0755), 0);
+    s.setIntegerForKey("n", 2);
+    EXPECT_FALSE(s.flush());
+    std::string after;
+    ASSERT_TRUE(Files::readWholeFile(path, after));
+    EXPECT_EQ(after, before);
+    ::rmdir((path + ".tmp").c_str());
+    s.setIntegerForKey("n", 3);
+    EXPECT_TRUE(s.flush());
+}
+
+// Only a regular file within the cap is read: a folder, a device, a FIFO or a huge file neither
+// stops nor hangs the start, is left alone, and the run keeps its settings in memory.
+TEST_F(EngineTest, ASettingsPathThatIsNoSettingsFileIsLeftAlone) {
+    const std::string dir = tempDir();
+    const std::string fifo = dir + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string big = dir + "/big.json";
+    {
+        std::string text = "{\"k\": \"" + std::string(Settings::kMaxFileBytes, 'x') + "\"}";
+        ASSERT_TRUE(Settings::writeWhole(big, text));
+    }
+    for (const std::string& path : {std::string("/dev/zero"), dir, fifo, big}) {
+        SCOPED_TRACE(path);
+        Settings s;
+        s.open(path);
+        s.setIntegerForKey("n", 5);
+        EXPECT_EQ(s.getIntegerForKey("n", 0), 5);
+        s.flush();
+        EXPECT_FALSE(Files::isFile(path + ".tmp"));
+    }
+    std::string text;
+    std::string why;
+    EXPECT_FALSE(Files::readWholeFile(dir, text, Files::kMaxReadBytes, &why));
+    EXPECT_EQ(why, "is a folder, not a file");
+    EXPECT_FALSE(Files::readWholeFile(big, text, 100, &why));
+    EXPECT_NE(why.find("more than 100"), std::string::npos);
 }
 
 }  // namespace
