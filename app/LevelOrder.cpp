@@ -2,6 +2,7 @@
 
 #include "levels/GamePlayScenceBusinessTime/GamePlayScenceBusinessTime.h"
 #include "levels/GamePlayScenceConstruction/GamePlayScenceConstruction.h"
+#include "levels/GamePlayScenceDesigning/GamePlayScenceDesigning.h"
 #include "levels/GamePlayScenceDressUp/GamePlayScenceDressUp.h"
 #include "levels/GamePlayScenceInagurationSpa/GamePlayScenceInagurationSpa.h"
 #include "levels/GamePlayScenceMakeUp/GamePlayScenceMakeUp.h"
@@ -18,7 +19,7 @@ const std::array<LevelEntry, 10> kLevels = {{
     {4, "GamePlayScenceInagurationSpa", &GamePlayScenceInagurationSpa::createScene},
     {5, "GamePlayScenceMakeUp", &GamePlayScenceMakeUp::createScene},
     {6, "GamePlayScenceDressUp", &GamePlayScenceDressUp::createScene},
-    {7, "GamePlayScenceDesigning", nullptr},
+    {7, "GamePlayScenceDesigning", &GamePlayScenceDesigning::createScene},
     {8, "GamePlayScenceShoesDesigning", nullptr},
     {9, "GamePlayScenceRoomCleaning", &GamePlayScenceRoomCleaning::createScene},
     {10, "GamePlayScenceMusicConcert", &GamePlayScenceMusicConcert::createScene},
