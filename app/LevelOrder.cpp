@@ -5,6 +5,7 @@
 #include "levels/GamePlayScenceDesigning/GamePlayScenceDesigning.h"
 #include "levels/GamePlayScenceDressUp/GamePlayScenceDressUp.h"
 #include "levels/GamePlayScenceInagurationSpa/GamePlayScenceInagurationSpa.h"
+#include "levels/GamePlayScenceInvitationCard/GamePlayScenceInvitationCard.h"
 #include "levels/GamePlayScenceMakeUp/GamePlayScenceMakeUp.h"
 #include "levels/GamePlayScenceMusicConcert/GamePlayScenceMusicConcert.h"
 #include "levels/GamePlayScenceRoomCleaning/GamePlayScenceRoomCleaning.h"
@@ -15,7 +16,7 @@ namespace {
 const std::array<LevelEntry, 10> kLevels = {{
     {1, "GamePlayScenceBusinessTime", &GamePlayScenceBusinessTime::createScene},
     {2, "GamePlayScenceConstruction", &GamePlayScenceConstruction::createScene},
-    {3, "GamePlayScenceInvitationCard", nullptr},
+    {3, "GamePlayScenceInvitationCard", &GamePlayScenceInvitationCard::createScene},
     {4, "GamePlayScenceInagurationSpa", &GamePlayScenceInagurationSpa::createScene},
     {5, "GamePlayScenceMakeUp", &GamePlayScenceMakeUp::createScene},
     {6, "GamePlayScenceDressUp", &GamePlayScenceDressUp::createScene},

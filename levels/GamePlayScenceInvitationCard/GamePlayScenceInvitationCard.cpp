@@ -1,0 +1,390 @@
+#include "levels/GamePlayScenceInvitationCard/GamePlayScenceInvitationCard.h"
+
+#include <string>
+
+#include "engine/actions/action.h"
+#include "engine/timeline/scene_file.h"
+
+using namespace qm;
+
+namespace {
+
+// One row per shopping item, in the order the child drags them into the trolley: the shopping
+// timeline's rest frame while the item is held, its place on the shelf, and what the girl says
+// once it has landed.
+struct ShopItem {
+    int restFrame;
+    Vec2 home;
+    const char* voice;
+};
+constexpr std::array<ShopItem, GamePlayScenceInvitationCard::kItems> kShop = {{
+    {30, {109.56f, 544.56f}, "sounds/girlspeaking/1.mp3"},
+    {70, {100.54f, 434.02f}, "sounds/girlspeaking/2.mp3"},
+    {110, {123.42f, 349.02f}, "sounds/girlspeaking/3.mp3"},
+    {150, {159.39f, 247.66f}, "sounds/girlspeaking/7.mp3"},
+    {190, {370.95f, 251.43f}, "sounds/girlspeaking/8.mp3"},
+}};
+
+// The card's four text lines, revealed from their left edges as the pencil writes them: where
+// each bar sits, when it starts (from the pencil's first stroke) and how long it takes.
+struct CardLine {
+    Vec2 at;
+    double start, duration;
+};
+constexpr std::array<CardLine, 4> kCardLines = {{
+    {{411.46f, 330.53f}, 0, 1},
+    {{525.11f, 285.85f}, 1.6666, 2},
+    {{586.15f, 242.77f}, 4.3333, 2},
+    {{650.77f, 186.52f}, 6.6666, 1},
+}};
+
+// The item grid's slots in the grid panel, top to bottom.
+constexpr std::array<Vec2, GamePlayScenceInvitationCard::kSlots> kSlotAt = {{
+    {69, 345},
+    {69, 225},
+    {69, 128},
+}};
+
+std::string applyFolder(int category) {
+    return "Invitation/applyitem" + std::to_string(category + 1) + "/";
+}
+
+}  // namespace
+
+ScenePtr GamePlayScenceInvitationCard::createScene() {
+    return createLevelSceneOf<GamePlayScenceInvitationCard>("GamePlayScenceInvitationCard");
+}
+
+std::shared_ptr<GamePlayScenceInvitationCard> GamePlayScenceInvitationCard::create(
+    PhysicsWorld* world) {
+    return createLevelScreen<GamePlayScenceInvitationCard>(world);
+}
+
+void GamePlayScenceInvitationCard::buildLevel() {
+    Node* scene = mainNode();
+    cardButton_ = need(scene, "PhoneButton");
+    for (int i = 0; i < 2; ++i) {
+        const std::string n = std::to_string(i + 1);
+        girls_[i] = need(scene, "girl" + n);
+        girlTimelines_[i] = runTimeline(girls_[i], "Girl" + n + ".csb");
+        addLens(girls_[i]);
+        popUpTimelines_[i] =
+            runTimeline(need(scene, "girlpop" + n), "invitationPopUp" + n + ".csb");
+    }
+
+    cardDeco_ = need(scene, "CardDeco");
+    cardTimeline_ = runTimeline(cardDeco_, "invitationCardDeco.csb");
+    cardDeco_->runAction(FadeOut::create(0));
+    gridPanel_ = need(cardDeco_, "gird");
+    for (int i = 0; i < 2; ++i)
+        pageArrows_[i] = need(gridPanel_, "girdbtn" + std::to_string(i + 1));
+    pencilButton_ = need(cardDeco_, "PencilButton");
+    cardExplosion_ = need<ParticleSystem>(cardDeco_, "CardExplosion");
+    for (int c = 0; c < kCategories; ++c) {
+        const std::string n = std::to_string(c + 1);
+        categoryButtons_[c] = need(cardDeco_, "btn" + n);
+        applyItems_[c] = need<Sprite>(cardDeco_, "applyitem" + n);
+    }
+
+    shopping_ = need(scene, "Shoppingbg");
+    shoppingTimeline_ = runTimeline(shopping_, "InvitationShopping.csb");
+    shopping_->runAction(FadeOut::create(0));
+    for (int i = 0; i < kItems; ++i) items_[i] = need(shopping_, "item" + std::to_string(i + 1));
+    trolley_ = need(shopping_, "troylee");
+    trolleyTimeline_ = runTimeline(trolley_, "InvitaionShoppingTrolle.csb");
+    trolleyGirl_ = need(trolley_, "girl");
+    trolleyGirlTimeline_ = runTimeline(trolleyGirl_, "Girl1.csb");
+    trolleyGirl_->setVisible(false);
+
+    auto pencil = SceneFile::createNode("InviationPencil.csb");
+    pencil->setPosition(0, 0);
+    pencil->setAnchorPoint(Vec2(0, 0));
+    addChild(pencil, 7);
+    pencil_ = pencil.get();
+    pencilTimeline_ = runTimeline(pencil_, "InviationPencil.csb");
+
+    for (size_t n = 0; n < kCardLines.size(); ++n) {
+        const std::string line = std::to_string(n + 1);
+        auto bar = ProgressBar::create(Sprite::create("Invitation/CardText/" + line + ".png"));
+        bar->setName("cardText" + line);
+        bar->setMidpoint(Vec2(0, 0.5f));
+        bar->setBarChangeRate(Vec2(1, 0));
+        bar->setPercentage(0);
+        bar->setPosition(kCardLines[n].at);
+        addChild(bar, 6);
+        cardText_[n] = bar.get();
+    }
+
+    buildGrid();
+}
+
+// 3 kinds x 3 pages x 3 slots; the thumbnails are numbered 1 to 9 within each kind.
+void GamePlayScenceInvitationCard::buildGrid() {
+    gridCategories_ = kCategories;
+    gridPages_ = kPages;
+    gridSlots_ = kSlots;
+    for (int c = 0; c < kCategories; ++c)
+        for (int p = 0; p < kPages; ++p)
+            for (int s = 0; s < kSlots; ++s) {
+                const int n = kSlots * p + s + 1;
+                auto item = Sprite::create(applyFolder(c) + "Small/" + std::to_string(n) + ".png");
+                item->setPosition(kSlotAt[s]);
+                gridPanel_->addChild(item, 2, n - 1);
+                gridItems_[gridIndex(c, p, s)] = item.get();
+            }
+}
+
+void GamePlayScenceInvitationCard::startLevel() {
+    Timeline& scene = *mainTimeline();
+    Timeline& pop1 = *popUpTimelines_[0];
+    Timeline& pop2 = *popUpTimelines_[1];
+
+    // clang-format off
+    playEffect("sounds/invitstart.mp3");
+    chain(*this)
+        .at(2.0,  [&scene] { scene.play("girlComing", false); })
+        .at(3.5,  [&scene] { scene.play("ComingPop1", false); })
+        .at(5.0,  [this, &pop1] { talk(pop1, "sounds/invipop1.mp3", "lipAni"); })
+        .at(10.0, [this, &pop1, &scene] { endTalk(pop1, 60); burst(); scene.play("OutPop1", false); })
+        .at(11.5, [&scene] { scene.play("ComingPop2", false); })
+        .at(12.8, [this, &pop2] { talk(pop2, "sounds/invipop2.mp3", "lipAni"); })
+        .at(14.8, [this, &pop2, &scene] { endTalk(pop2, 60); burst(); scene.play("OutPop2", false); })
+        .at(16.3, [this] { shopping_->runAction(FadeIn::create(1.0)); })
+        .at(17.6, [this] {
+            playEffect("sounds/invishoppingstr.mp3");
+            trolleyGirl_->setVisible(true);
+            shoppingTimeline_->play("ItemAni1", true);
+            itemEnabled[0] = true;
+        });
+    // clang-format on
+
+    // Idle loops on the girls, until the screen goes (the trolley girl's until the shopping
+    // is done).
+    Timeline& girl1 = *girlTimelines_[0];
+    Timeline& girl2 = *girlTimelines_[1];
+    Timeline& trolleyGirl = *trolleyGirlTimeline_;
+    chain(*girls_[0])
+        .after(0.5, [&girl1] { girl1.play("Breath", false); })
+        .after(2.3, [&girl1] { girl1.play("HeadAni", false); })
+        .after(3.0, [&girl1] { girl1.play("HandAni", false); })
+        .wait(6.0)
+        .forever();
+    chain(*girls_[1])
+        .after(1.0, [&girl2] { girl2.play("Breath", false); })
+        .after(2.3, [&girl2] { girl2.play("HeadAni", false); })
+        .after(4.2, [&girl2] { girl2.play("MainAni", false); })
+        .wait(6.0)
+        .forever();
+    chain(*trolleyGirl_)
+        .after(0.5, [&trolleyGirl] { trolleyGirl.play("Breath", false); })
+        .after(2.3, [&trolleyGirl] { trolleyGirl.play("HeadAni", false); })
+        .after(3.0, [&trolleyGirl] { trolleyGirl.play("HandAni", false); })
+        .wait(6.0)
+        .forever();
+}
+
+// ---- touch
+
+bool GamePlayScenceInvitationCard::shown(const Node* node) {
+    for (const Node* n = node; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return node != nullptr;
+}
+
+void GamePlayScenceInvitationCard::levelTouchBegan(Vec2 p) {
+    trailAt(p);
+    if (pickItem(p)) return;
+    if (cardButtonEnabled && hits(cardButton_, p)) {
+        openCard();
+        return;
+    }
+    if (pencilButtonEnabled && hits(pencilButton_, p)) {
+        writeCard();
+        return;
+    }
+    for (int c = 0; c < kCategories; ++c) {
+        if (categoryEnabled[c] && shown(categoryButtons_[c]) && hits(categoryButtons_[c], p)) {
+            openCategory(c);
+            leaveTouchUnclaimed();  // no drag and no release handling for this touch
+            return;
+        }
+    }
+    // The arrows and the thumbnails are tested in the grid panel's parent space, which is the
+    // screen's.
+    for (int i = 0; i < 2; ++i) {
+        if (shown(pageArrows_[i]) && getChildRect(gridPanel_, pageArrows_[i]).containsPoint(p)) {
+            turnGridPage(i == 0 ? 1 : -1);
+            leaveTouchUnclaimed();
+            return;
+        }
+    }
+    if (gridOpen) applyItemAt(p);
+}
+
+// Shopping: the first armed item under the finger is taken.
+bool GamePlayScenceInvitationCard::pickItem(Vec2 p) {
+    for (int i = 0; i < kItems; ++i) {
+        if (!itemEnabled[i] || !hits(items_[i], p)) continue;
+        // A release just before may still be carrying it home; the finger has it now.
+        items_[i]->stopAllActions();
+        items_[i]->setLocalZOrder(1);
+        playEffect("sounds/selection.mp3");
+        shoppingTimeline_->stop();
+        shoppingTimeline_->gotoFrameAndPause(kShop[i].restFrame);
+        handHint()->setVisible(true);
+        itemDragged[i] = true;
+        return true;
+    }
+    return false;
+}
+
+void GamePlayScenceInvitationCard::levelTouchMoved(Vec2 p) {
+    for (int i = 0; i < kItems; ++i) {
+        if (!itemDragged[i]) continue;
+        items_[i]->setPosition(p);
+        if (items_[i]->getBoundingBox().intersectsRect(trolley_->getBoundingBox())) dropItem(i);
+    }
+}
+
+void GamePlayScenceInvitationCard::levelTouchEnded(Vec2) {
+    for (int i = 0; i < kItems; ++i) {
+        if (!itemDragged[i]) continue;
+        itemDragged[i] = false;
+        handHint()->setVisible(false);
+        sendHome(i);
+        const std::string hint = "ItemAni" + std::to_string(i + 1);
+        chain(*this).after(0.5, [this, hint] { shoppingTimeline_->play(hint, true); });
+    }
+}
+
+void GamePlayScenceInvitationCard::sendHome(int i) {
+    Node* item = items_[i];
+    const Vec2 home = kShop[i].home;
+    // The move's last step can miss the home by a rounding error; it ends exactly there.
+    auto land = CallFunc::create([item, home] { item->setPosition(home); });
+    item->runAction(Sequence::create(MoveTo::create(0.3, home), land));
+}
+
+void GamePlayScenceInvitationCard::dropItem(int i) {
+    handHint()->setVisible(false);
+    itemEnabled[i] = false;
+    itemDragged[i] = false;
+    items_[i]->setVisible(false);
+    playEffect("sounds/shoppingdrop.mp3");
+    trolleyTimeline_->play("Drop" + std::to_string(i + 1), false);
+    if (i + 1 == kItems) {
+        finishShopping();
+        return;
+    }
+    chain(*this).after(1.0, [this, i] {
+        playEffect(kShop[i].voice);
+        burst();
+        itemEnabled[i + 1] = true;
+        shoppingTimeline_->play("ItemAni" + std::to_string(i + 2), true);
+    });
+}
+
+// Times from the last item's drop.
+void GamePlayScenceInvitationCard::finishShopping() {
+    Timeline& scene = *mainTimeline();
+    // clang-format off
+    chain(*this)
+        .at(1.0, [this] { playEffect(kShop[kItems - 1].voice); burst(); trolleyGirl_->stopAllActions(); })
+        .at(3.0, [this] { shopping_->runAction(FadeOut::create(1.0)); trolleyGirl_->setVisible(false); })
+        .at(4.0, [&scene] { scene.play("CardButtonComeing", false); })
+        .at(5.0, [this, &scene] { scene.play("CardButtonAni", true); cardButtonEnabled = true; });
+    // clang-format on
+}
+
+// The card button: times from the tap.
+void GamePlayScenceInvitationCard::openCard() {
+    cardButtonEnabled = false;
+    playEffect("sounds/selection.mp3");
+    Timeline& scene = *mainTimeline();
+    scene.stop();
+    scene.gotoFrameAndPause(290);
+    scene.play("CardButtonOut", false);
+    cardDeco_->runAction(FadeIn::create(1.0));
+    Timeline& card = *cardTimeline_;
+    // clang-format off
+    chain(*this)
+        .at(1.0, [this, &card] { playEffect("sounds/card-making-start.mp3"); card.play("PencilButtonComing", false); })
+        .at(2.3, [this, &card] { card.play("PencilButtonAni", true); pencilButtonEnabled = true; });
+    // clang-format on
+}
+
+// The pencil: times from the tap.
+void GamePlayScenceInvitationCard::writeCard() {
+    pencilButtonEnabled = false;
+    playEffect("sounds/selection.mp3");
+    pencilButton_->setVisible(false);
+    Timeline& card = *cardTimeline_;
+    card.stop();
+    card.gotoFrameAndPause(70);
+    // clang-format off
+    chain(*this)
+        .at(0.1,  [this] {
+            playEffect("sounds/Pencilrub.mp3", true);
+            pencilTimeline_->play("PencilAni", false);
+            for (size_t n = 0; n < kCardLines.size(); ++n)
+                cardText_[n]->runAction(Sequence::create(DelayTime::create(kCardLines[n].start),
+                                                         ProgressFromTo::create(kCardLines[n].duration, 0, 100)));
+        })
+        .at(7.6,  [this, &card] { stopAllEffect(); pencilButton_->setVisible(true); card.play("PencilButtonOut", false); })
+        .at(8.9,  [&card] { card.play("CardDecoButtonCome", false); })
+        .at(10.1, [this, &card] { card.play("CardButtonAni", true); categoryEnabled.fill(true); });
+    // clang-format on
+}
+
+// The grid shows the current page of the chosen kind; the page is kept across kinds.
+void GamePlayScenceInvitationCard::openCategory(int c) {
+    gridCategory_ = c;
+    gridPanel_->setVisible(true);
+    gridFun();
+    playEffect("selection.mp3");
+    gridOpen = true;
+}
+
+void GamePlayScenceInvitationCard::turnGridPage(int step) {
+    gridPage_ = (gridPage_ + step + kPages) % kPages;
+    gridFun();
+}
+
+// The first shown thumbnail of the current kind under the finger, page by page, slot by slot.
+bool GamePlayScenceInvitationCard::applyItemAt(Vec2 p) {
+    for (int pg = 0; pg < kPages; ++pg)
+        for (int s = 0; s < kSlots; ++s) {
+            Node* item = gridItems_[gridIndex(gridCategory_, pg, s)];
+            if (!shown(item) || !getChildRect(gridPanel_, item).containsPoint(p)) continue;
+            playEffect("card-design-apply.mp3");
+            Sprite* onCard = applyItems_[gridCategory_];
+            onCard->setVisible(true);
+            changeTexture(onCard,
+                          applyFolder(gridCategory_) + std::to_string(item->getTag() + 1) + ".png");
+            gridFunOut();
+            applied = true;
+            if (cardExplosion_) cardExplosion_->resetSystem();
+            return true;
+        }
+    return false;
+}
+
+// ---- photo
+
+// Only once something is on the card, and one capture at a time.
+bool GamePlayScenceInvitationCard::cameraGate() {
+    if (!cameraReady || !applied) return false;
+    playEffect("sounds/selection.mp3");
+    cameraReady = false;
+    return true;
+}
+
+void GamePlayScenceInvitationCard::setToolButtonsVisible(bool visible) {
+    for (Node* b : categoryButtons_) b->setVisible(visible);
+}
+
+void GamePlayScenceInvitationCard::onScreenShot(bool succeeded, const std::string& path) {
+    LevelFrame::onScreenShot(succeeded, path);
+    // After a failed capture the buttons come back too, so the child may try again.
+    cameraReady = true;
+}
