@@ -9,6 +9,7 @@
 #include "levels/GamePlayScenceMakeUp/GamePlayScenceMakeUp.h"
 #include "levels/GamePlayScenceMusicConcert/GamePlayScenceMusicConcert.h"
 #include "levels/GamePlayScenceRoomCleaning/GamePlayScenceRoomCleaning.h"
+#include "levels/GamePlayScenceShoesDesigning/GamePlayScenceShoesDesigning.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ const std::array<LevelEntry, 10> kLevels = {{
     {5, "GamePlayScenceMakeUp", &GamePlayScenceMakeUp::createScene},
     {6, "GamePlayScenceDressUp", &GamePlayScenceDressUp::createScene},
     {7, "GamePlayScenceDesigning", &GamePlayScenceDesigning::createScene},
-    {8, "GamePlayScenceShoesDesigning", nullptr},
+    {8, "GamePlayScenceShoesDesigning", &GamePlayScenceShoesDesigning::createScene},
     {9, "GamePlayScenceRoomCleaning", &GamePlayScenceRoomCleaning::createScene},
     {10, "GamePlayScenceMusicConcert", &GamePlayScenceMusicConcert::createScene},
 }};
