@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/core/files.h"
 #include "engine/core/trace.h"
@@ -12,15 +14,14 @@ namespace qm::test {
 void EngineTest::SetUp() {
     initEngine();
     trace().setSink([this](const std::string& l) { lines_.push_back(l); });
+    // Photos a test hands to the gallery go to its own folder, never the user's pictures.
+    ::setenv("QM_PICTURES_DIR", (tempDir() + "/pictures").c_str(), 1);
 }
 
 void EngineTest::TearDown() {
     shutdownEngine();
-    for (auto& d : dirs_) {
-        const std::string cmd = "rm -rf '" + d + "'";
-        if (std::system(cmd.c_str()) != 0) {
-        }
-    }
+    std::error_code ignored;
+    for (auto& d : dirs_) std::filesystem::remove_all(d, ignored);
 }
 
 void EngineTest::frames(int n) {
