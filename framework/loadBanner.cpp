@@ -9,11 +9,14 @@
 
 using namespace qm;
 
+int maxBannerHeight() { return runner().windowHeight() / 4; }
+
 float bannerSqueeze(int banner, int* deviceHeight) {
     // The window's own height is the device's height in pixels; the view's scale factor only
     // maps design points to those pixels and must not be multiplied in again.
     const int h = runner().windowHeight();
     if (deviceHeight) *deviceHeight = h;
+    if (banner < 0 || banner > maxBannerHeight()) banner = 0;  // not a banner's height
     return h > 0 ? 1.0f - float(banner) / float(h) : 1.0f;
 }
 

@@ -8,6 +8,8 @@
 // The vertical scale that leaves the top `banner` device pixels of the window free:
 // 1 - banner / H, with H the window's height in device pixels (written to *deviceHeight).
 float bannerSqueeze(int banner, int* deviceHeight = nullptr);
+// The tallest banner the game accepts, in window pixels: a quarter of the window.
+int maxBannerHeight();
 
 class loadBanner : public qm::Layer {
 public:

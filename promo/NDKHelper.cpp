@@ -54,6 +54,13 @@ void HandleMessage(const std::string& name, const qm::Dict& params) {
     if (const qm::DictValue* height = params.find(BridgeParam::bundleid)) {
         // The banner reply: what the screens squeeze by from now on (see loadBanner).
         const int adData = BannerHeightFromText(height->asString());
+        // A banner is a strip: a height beyond a quarter of the window (or below 0) would
+        // scale the screen to nothing, flip it or stretch it.
+        const int most = maxBannerHeight();
+        if (adData < 0 || adData > most) {
+            qm::log("banner height %d from the Java side refused (0 to %d)", adData, most);
+            return;
+        }
         qm::settings().setIntegerForKey(keys::adData, adData);
         qm::settings().setBoolForKey(keys::scaleY, true);
         int deviceHeight = 0;

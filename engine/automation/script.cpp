@@ -10,6 +10,14 @@ namespace qm::automation {
 
 namespace {
 
+// A word of the script as an error message shows it: quoted, and cut short when it is long
+// (a script line may hold megabytes).
+std::string quoted(const std::string& word) {
+    constexpr size_t kShown = 40;
+    if (word.size() <= kShown) return "\"" + word + "\"";
+    return "\"" + word.substr(0, kShown) + "...\" (" + std::to_string(word.size()) + " bytes)";
+}
+
 std::vector<std::string> splitWords(const std::string& s) {
     std::vector<std::string> out;
     std::istringstream in(s);
@@ -45,7 +53,7 @@ public:
             p.ref = w_[i_].substr(1);
             ++i_;
             if (p.ref.empty() || p.ref.front() == '/' || p.ref.back() == '/')
-                return fail("bad node reference \"" + w_[i_ - 1] + "\"");
+                return fail("bad node reference " + quoted(w_[i_ - 1]));
             return true;
         }
         double x = 0, y = 0;
@@ -55,22 +63,22 @@ public:
     }
     bool number(double& v, const char* what) {
         if (i_ >= w_.size()) return fail(std::string("missing ") + what);
-        if (!toNumber(w_[i_], v)) return fail("bad number \"" + w_[i_] + "\"");
+        if (!toNumber(w_[i_], v)) return fail("bad number " + quoted(w_[i_]));
         ++i_;
         return true;
     }
     bool seconds(double& v, const char* what) {
         if (!number(v, what)) return false;
-        if (v < 0) return fail("bad number \"" + w_[i_ - 1] + "\": a time cannot be negative");
+        if (v < 0) return fail("bad number " + quoted(w_[i_ - 1]) + ": a time cannot be negative");
         // Longer than a day is a typo, and would overflow the frame count.
-        if (v > 86400) return fail("bad number \"" + w_[i_ - 1] + "\": longer than a day");
+        if (v > 86400) return fail("bad number " + quoted(w_[i_ - 1]) + ": longer than a day");
         return true;
     }
     bool count(long& n, const char* what) {
         double v = 0;
         if (!number(v, what)) return false;
         if (v < 0 || v != std::floor(v) || v > 1e9)
-            return fail("bad number \"" + w_[i_ - 1] + "\": a count is a whole number from 0");
+            return fail("bad number " + quoted(w_[i_ - 1]) + ": a count is a whole number from 0");
         n = long(v);
         return true;
     }
@@ -80,7 +88,7 @@ public:
         return true;
     }
     bool end() {
-        if (i_ < w_.size()) return fail("unexpected \"" + w_[i_] + "\"");
+        if (i_ < w_.size()) return fail("unexpected " + quoted(w_[i_]));
         return true;
     }
 
@@ -120,7 +128,7 @@ bool parseLine(const std::string& name, const std::string& rest, Command& c, std
         std::string k;
         if (!a.word(k, "key name")) return false;
         if (k != "back") {
-            error = "unknown key \"" + k + "\" (only \"back\")";
+            error = "unknown key " + quoted(k) + " (only \"back\")";
             return false;
         }
         c.op = Op::KeyBack;
@@ -130,7 +138,7 @@ bool parseLine(const std::string& name, const std::string& rest, Command& c, std
         c.op = Op::Shot;
         if (!a.word(c.text, "picture name") || !a.end()) return false;
         if (!isSafeShotName(c.text)) {
-            error = "bad picture name \"" + c.text + "\" (letters, digits, '-', '_', '.')";
+            error = "bad picture name " + quoted(c.text) + " (letters, digits, '-', '_', '.')";
             return false;
         }
         return true;
@@ -154,7 +162,7 @@ bool parseLine(const std::string& name, const std::string& rest, Command& c, std
         std::string what;
         if (!a.word(what, "\"screen\"")) return false;
         if (what != "screen") {
-            error = "unknown condition \"" + what + "\" (only \"screen\")";
+            error = "unknown condition " + quoted(what) + " (only \"screen\")";
             return false;
         }
         c.op = Op::UntilScreen;
@@ -164,7 +172,7 @@ bool parseLine(const std::string& name, const std::string& rest, Command& c, std
         c.op = Op::Probe;
         return a.position(c.p, "position") && a.end();
     }
-    error = "unknown command \"" + name + "\"";
+    error = "unknown command " + quoted(name);
     return false;
 }
 

@@ -3,6 +3,8 @@
 #include <jansson.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace qm {
@@ -28,9 +30,98 @@ void Trace::close() {
     ownsOut_ = false;
 }
 
+namespace {
+
+// The length of the UTF-8 sequence at s[i] and its code point; 0 when the bytes there are not
+// UTF-8 (a stray byte, a cut or overlong sequence, a surrogate, a value beyond Unicode).
+size_t utf8At(const std::string& s, size_t i, uint32_t& cp) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t n;
+    if (c < 0x80) {
+        cp = c;
+        return 1;
+    } else if ((c & 0xE0) == 0xC0) {
+        n = 2, cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        n = 3, cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        n = 4, cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k) {
+        const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+        if ((cc & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    if ((n == 2 && cp < 0x80) || (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) ||
+        cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+void escape(std::string& out, uint32_t cp) {
+    char b[16];
+    std::snprintf(b, sizeof b, "\\u%04X", unsigned(cp));
+    out += b;
+}
+
+// Text that is not UTF-8, written the way the rest is (ASCII, escapes as the JSON library
+// writes them) with each byte that is not part of a UTF-8 sequence as \uDC80 + byte, the
+// usual lossless stand-in ("surrogate escape"): a reader gets the bytes back exactly.
+std::string quoteBytes(const std::string& s) {
+    std::string out = "\"";
+    for (size_t i = 0; i < s.size();) {
+        uint32_t cp = 0;
+        const size_t n = utf8At(s, i, cp);
+        if (n == 0) {
+            escape(out, 0xDC00 + static_cast<unsigned char>(s[i]));
+            ++i;
+            continue;
+        }
+        i += n;
+        switch (cp) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (cp < 0x20 || (cp > 0x7E && cp < 0x10000 && cp != 0x7F)) {
+                    escape(out, cp);
+                } else if (cp >= 0x10000) {
+                    escape(out, 0xD800 + ((cp - 0x10000) >> 10));
+                    escape(out, 0xDC00 + ((cp - 0x10000) & 0x3FF));
+                } else {
+                    out += char(cp);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
 std::string Trace::quote(const std::string& s) {
     json_t* j = json_stringn(s.data(), s.size());
-    if (!j) j = json_stringn_nocheck(s.data(), s.size());  // not UTF-8: kept byte for byte
+    if (!j) return quoteBytes(s);
     char* d = json_dumps(j, JSON_ENCODE_ANY | JSON_ENSURE_ASCII);
     std::string out = d ? d : "\"\"";
     free(d);

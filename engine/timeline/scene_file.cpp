@@ -77,7 +77,9 @@ public:
     bool number(json_t* v, const std::string& place, float& out) {
         if (!json_is_number(v)) return fail(place, "expected a number, got " + kind(v));
         double d = json_number_value(v);
-        if (!std::isfinite(d)) return fail(place, "expected a finite number");
+        // Beyond float's range it would silently become an infinity.
+        if (!std::isfinite(d) || std::fabs(d) > 1e30)
+            return fail(place, "the number " + Trace::number(d) + " is out of range");
         out = float(d);
         return true;
     }

@@ -102,6 +102,17 @@ TEST(ScriptParse, ErrorsNameTheSourceAndLine) {
     }
 }
 
+// A huge word is shown cut short, with its size, not echoed whole.
+TEST(ScriptParse, ALongWordIsCutShortInTheMessage) {
+    const std::string word(10 << 20, 'x');
+    Script s;
+    std::string error;
+    EXPECT_FALSE(parseScript("fly" + word, "s.txt", s, error));
+    EXPECT_LT(error.size(), 200u);
+    EXPECT_EQ(error, "s.txt:1: unknown command \"fly" + std::string(37, 'x') + "...\" (" +
+                         std::to_string(word.size() + 3) + " bytes)");
+}
+
 TEST(ScriptParse, StandardInputIsNamedInMessages) {
     Script s;
     std::string error;

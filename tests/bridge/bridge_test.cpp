@@ -244,24 +244,30 @@ TEST_F(BridgeTest, BannerHeightIsStoredAndHideAdSentWithoutCallingTheCallback) {
     struct Case {
         const char* json;  // the value of "bundleid" as it stands in the message
         int adData;
+        bool taken;  // false: outside 0 .. a quarter of the 640-pixel window, refused
     };
     const std::vector<Case> cases = {
-        {R"("64")", 64},
-        {"64", 64},
-        {R"("abc")", 0},
-        {R"("12abc")", 12},
-        {R"(" 7")", 7},
-        {R"("-5")", -5},
-        {R"("+8")", 8},
-        {R"("+-5")", 0},
-        {R"("")", 0},
-        {"2.5", 2},
-        {"true", 0},
-        {"null", 0},
-        {R"({"h":"64"})", 0},
-        {R"(["64"])", 0},
-        {R"("99999999999999999999")", 0},  // out of range: no overflow, no guess
-        {R"("2147483647")", 2147483647},
+        {R"("64")", 64, true},
+        {"64", 64, true},
+        {R"("abc")", 0, true},
+        {R"("12abc")", 12, true},
+        {R"(" 7")", 7, true},
+        {R"("-5")", -5, false},
+        {R"("+8")", 8, true},
+        {R"("+-5")", 0, true},
+        {R"("")", 0, true},
+        {"2.5", 2, true},
+        {"true", 0, true},
+        {"null", 0, true},
+        {R"({"h":"64"})", 0, true},
+        {R"(["64"])", 0, true},
+        {R"("99999999999999999999")", 0, true},  // out of range: no overflow, no guess
+        {R"("160")", 160, true},
+        {R"("161")", 161, false},
+        {R"("640")", 640, false},
+        {R"("1000")", 1000, false},
+        {R"("-500")", -500, false},
+        {R"("2147483647")", 2147483647, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
@@ -275,6 +281,15 @@ TEST_F(BridgeTest, BannerHeightIsStoredAndHideAdSentWithoutCallingTheCallback) {
                 R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":)") +
             c.json + "}}");
         frames(2);
+        if (!c.taken) {
+            EXPECT_EQ(settings().getIntegerForKey("adData"), -1);
+            EXPECT_FALSE(settings().getBoolForKey("scaleY"));
+            EXPECT_TRUE(sent.empty());
+            EXPECT_GE(lineOf("banner height " + std::to_string(c.adData) +
+                             " from the Java side refused (0 to 160)"),
+                      0);
+            continue;
+        }
         EXPECT_EQ(settings().getIntegerForKey("adData"), c.adData);
         EXPECT_TRUE(settings().getBoolForKey("scaleY"));
         ASSERT_EQ(sent.size(), 1u);

@@ -128,5 +128,25 @@ TEST(TraceLines, EncodingIsExact) {
               "{\"t\":2.000,\"ev\":\"probe\",\"pos\":[1,2],\"v\":1}");
 }
 
+// Text that is not UTF-8 keeps its bytes: each stray byte is written as \uDC80 + byte (the
+// usual surrogate escape), the rest exactly as for good text.
+TEST(TraceLines, TextThatIsNotUtf8IsKeptEscaped) {
+    struct Case {
+        std::string text;
+        const char* quoted;
+    };
+    const Case cases[] = {
+        {"plain", "\"plain\""},
+        {"ab\xff"
+         "c",
+         "\"ab\\uDCFFc\""},
+        {"\xc3\xa9\x80", "\"\\u00E9\\uDC80\""},
+        {"\xf0\x9f\x98\x80\xc0", "\"\\uD83D\\uDE00\\uDCC0\""},
+        {"\xed\xa0\x80", "\"\\uDCED\\uDCA0\\uDC80\""},  // a surrogate is not UTF-8
+        {std::string("q\"\n\x01\xfe", 5), "\"q\\\"\\n\\u0001\\uDCFE\""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Trace::quote(c.text), c.quoted) << c.text;
+}
+
 }  // namespace
 }  // namespace qm

@@ -173,6 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                "root/children[1].pos: expected [x, y]"},
         Broken{"OpacityOutOfRange", SCENE(R"({"children": [{"opacity": 300}]})", "{}"),
                "root/children[0].opacity: expected a whole number from 0 to 255"},
+        Broken{"NumberBeyondFloat", SCENE(R"({"children": [{"pos": [1e39, 0]}]})", "{}"),
+               "root/children[0].pos[0]: the number"},
         Broken{"UnknownProperty",
                SCENE(R"({"children": [{"name": "a", "colour": [1, 2, 3]}]})", "{}"),
                "root/children[0]: unknown property \"colour\""},
