@@ -34,6 +34,7 @@ protected:
 TEST_F(MusicConcertTest, TheCameraAtOnceStillLeadsToTheSnapshot) {
     GamePlayScenceMusicConcert* level = startLevel();
     ASSERT_TRUE(level);
+    auto keep = level->shared();  // to look at it after the scene has gone
     const size_t from = mark();
     tap(level->cameraButton());
     EXPECT_TRUE(traced(from, {"\"ev\":\"capture\"", "GalleryImageName.png", "\"ok\":true"}));
