@@ -56,7 +56,9 @@ void MoveTo::startWithTarget(Node* t) {
     from_ = t->getPosition();
 }
 void MoveTo::update(double t) {
-    if (target_) target_->setPosition(from_ + (to_ - from_) * float(t));
+    if (!target_) return;
+    // At the end exactly on the target: from + (to - from) can miss it by a rounding step.
+    target_->setPosition(t >= 1 ? to_ : from_ + (to_ - from_) * float(t));
 }
 
 void MoveBy::startWithTarget(Node* t) {

@@ -124,6 +124,11 @@ TEST_F(Actions, IntervalsEndExactlyOnTheirTarget) {
     EXPECT_EQ(node()->getOpacity(), 255);
     EXPECT_EQ(node()->getColor(), (Color3B{0, 155, 255}));
     EXPECT_EQ(node()->getNumberOfRunningActions(), 0u);
+    // A start and end where from + (to - from) misses the end by a rounding step.
+    node()->setPosition(-731.271484375f, 0);
+    node()->runAction(MoveTo::create(0.3, {694.8674926757812f, 5}));
+    frames(18);
+    EXPECT_EQ(node()->getPosition(), Vec2(694.8674926757812f, 5));
 }
 
 TEST_F(Actions, RelativeMovesCombine) {
