@@ -14,10 +14,12 @@
 #include "engine/core/files.h"
 #include "engine/core/runner.h"
 #include "engine/core/settings.h"
+#include "engine/input/events.h"
 #include "engine/platform/headless/offscreen_renderer.h"
 #include "engine/platform/sdl/image_codec.h"
 #include "engine/render/draw_list.h"
 #include "engine/timeline/scene_file.h"
+#include "levels/GamePlayScenceInagurationSpa/GamePlayScenceInagurationSpa.h"
 
 using namespace qm;
 
@@ -105,6 +107,52 @@ void BM_LevelFrame(benchmark::State& state) {
     stopEngine();
 }
 BENCHMARK(BM_LevelFrame)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Level 4's face mask rubbed on: each round one move of the finger across the face (the rub
+// rule, the opacity step, the counter) and the frame drawn, to set against BM_LevelFrame/4.
+// When the mask is done it is wiped and taken again outside the timing, so every timed move
+// rubs.
+void BM_RubFrame(benchmark::State& state) {
+    OffscreenRenderer offscreen;
+    if (!startEngine(offscreen, state)) return;
+    runner().runWithScene(createLevelScene(4));
+    auto* spa = dynamic_cast<GamePlayScenceInagurationSpa*>(
+        runner().getRunningScene()->getChildren().front().get());
+    DrawList list;
+    drawOneFrame(offscreen, list);
+    for (int i = 0; i < 60 * 60 && !spa->itemReady[0]; ++i) runner().frame();
+    Node* main = spa->mainNode();
+    Node* mask = main->findNode("WorkingItem1");
+    Node* face = main->findNode("dummy");
+    Node* layer = main->findNode("girl2/Main/faceBone/SpaThing1");
+    if (!spa->itemReady[0] || !mask || !face || !layer) {
+        state.SkipWithError("level 4 did not reach its face mask");
+        stopEngine();
+        return;
+    }
+    const Vec2 at = face->getBoundingBox().center();
+    auto take = [&] {
+        layer->setOpacity(0);
+        spa->itemReady[0] = true;
+        dispatcher().touchBegan(mask->getBoundingBox().center());
+        runner().frame();
+    };
+    take();
+    int moves = 0;
+    for (auto _ : state) {
+        if (!spa->itemDragged[0]) {
+            state.PauseTiming();
+            dispatcher().touchEnded(at);
+            take();
+            state.ResumeTiming();
+        }
+        dispatcher().touchMoved(Vec2(at.x + (moves++ % 2 ? 6.0f : -6.0f), at.y));
+        drawOneFrame(offscreen, list);
+    }
+    state.counters["rub_count"] = spa->rubCount;
+    stopEngine();
+}
+BENCHMARK(BM_RubFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
