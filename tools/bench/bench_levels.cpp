@@ -19,6 +19,7 @@
 #include "engine/platform/sdl/image_codec.h"
 #include "engine/render/draw_list.h"
 #include "engine/timeline/scene_file.h"
+#include "levels/GamePlayScenceDesigning/GamePlayScenceDesigning.h"
 #include "levels/GamePlayScenceInagurationSpa/GamePlayScenceInagurationSpa.h"
 
 using namespace qm;
@@ -153,6 +154,32 @@ void BM_RubFrame(benchmark::State& state) {
     stopEngine();
 }
 BENCHMARK(BM_RubFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Level 7 while a decoration flies from its grid cell onto the dress (0.7 s, 42 frames): every
+// timed frame has a flight on the way; a new one starts outside the timing when one lands. To
+// set against BM_LevelFrame/7.
+void BM_FlyFrame(benchmark::State& state) {
+    OffscreenRenderer offscreen;
+    if (!startEngine(offscreen, state)) return;
+    runner().runWithScene(createLevelScene(7));
+    auto* studio = dynamic_cast<GamePlayScenceDesigning*>(
+        runner().getRunningScene()->getChildren().front().get());
+    DrawList list;
+    drawOneFrame(offscreen, list);
+    for (int i = 0; i < 20 * 60; ++i) runner().frame();
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % 42 == 0) {
+            state.PauseTiming();
+            studio->updateTexture(0, "Designing/Apply1/1.png", studio->cell(0, 0, 0),
+                                  studio->applyTarget(0));
+            state.ResumeTiming();
+        }
+        drawOneFrame(offscreen, list);
+    }
+    stopEngine();
+}
+BENCHMARK(BM_FlyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
