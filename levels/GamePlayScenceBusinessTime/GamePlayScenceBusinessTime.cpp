@@ -57,20 +57,8 @@ void GamePlayScenceBusinessTime::startLevel() {
     // clang-format on
 
     // Idle loops on the girls, until the screen goes.
-    Timeline& girl1 = *girlTimelines_[0];
-    Timeline& girl2 = *girlTimelines_[1];
-    chain(*girls_[0])
-        .after(0.5, [&girl1] { girl1.play("Breath", false); })
-        .after(2.3, [&girl1] { girl1.play("HeadAni", false); })
-        .after(3.0, [&girl1] { girl1.play("HandAni", false); })
-        .wait(6.0)
-        .forever();
-    chain(*girls_[1])
-        .after(1.0, [&girl2] { girl2.play("Breath", false); })
-        .after(2.3, [&girl2] { girl2.play("HeadAni", false); })
-        .after(4.2, [&girl2] { girl2.play("MainAni", false); })
-        .wait(6.0)
-        .forever();
+    idleLoop(*girls_[0], *girlTimelines_[0], kGirl1Idle);
+    idleLoop(*girls_[1], *girlTimelines_[1], kGirl2Idle);
 }
 
 void GamePlayScenceBusinessTime::levelTouchBegan(Vec2 p) {

@@ -151,27 +151,9 @@ void GamePlayScenceDesigning::startLevel() {
 
 // Idle loops, until the screen goes (the trolley girl's until the talk).
 void GamePlayScenceDesigning::startIdleLoops() {
-    Timeline& girl1 = *girlTimelines_[0];
-    Timeline& girl2 = *girlTimelines_[1];
-    Timeline& trolleyGirl = *trolleyGirlTimeline_;
-    chain(*girls_[0])
-        .after(0.5, [&girl1] { girl1.play("Breath", false); })
-        .after(2.3, [&girl1] { girl1.play("HeadAni", false); })
-        .after(3.0, [&girl1] { girl1.play("HandAni", false); })
-        .wait(6.0)
-        .forever();
-    chain(*girls_[1])
-        .after(1.0, [&girl2] { girl2.play("Breath", false); })
-        .after(2.3, [&girl2] { girl2.play("HeadAni", false); })
-        .after(4.2, [&girl2] { girl2.play("MainAni", false); })
-        .wait(6.0)
-        .forever();
-    chain(*trolleyGirlIdle_)
-        .after(0.5, [&trolleyGirl] { trolleyGirl.play("Breath", false); })
-        .after(2.3, [&trolleyGirl] { trolleyGirl.play("HeadAni", false); })
-        .after(3.0, [&trolleyGirl] { trolleyGirl.play("HandAni", false); })
-        .wait(6.0)
-        .forever();
+    idleLoop(*girls_[0], *girlTimelines_[0], kGirl1Idle);
+    idleLoop(*girls_[1], *girlTimelines_[1], kGirl2Idle);
+    idleLoop(*trolleyGirlIdle_, *trolleyGirlTimeline_, kGirl1Idle);
 }
 
 // ---- touch

@@ -118,18 +118,8 @@ void GamePlayScenceDressUp::startLevel() {
     // clang-format on
 
     // Idle loops on the girls, until the screen goes.
-    Timeline& girl1 = *girlTimelines_[0];
-    Timeline& girl2 = *girlTimelines_[1];
-    chain(*girls_[0])
-        .after(0.5, [&girl1] { girl1.play("Breath", false); })
-        .after(2.3, [&girl1] { girl1.play("HeadAni", false); })
-        .wait(4.0)
-        .forever();
-    chain(*girls_[1])
-        .after(1.0, [&girl2] { girl2.play("Breath", false); })
-        .after(2.3, [&girl2] { girl2.play("HeadAni", false); })
-        .wait(5.2)
-        .forever();
+    idleLoop(*girls_[0], *girlTimelines_[0], {{0.5, "Breath"}, {2.3, "HeadAni"}, {4.0, nullptr}});
+    idleLoop(*girls_[1], *girlTimelines_[1], {{1.0, "Breath"}, {2.3, "HeadAni"}, {5.2, nullptr}});
 }
 
 void GamePlayScenceDressUp::levelTouchBegan(Vec2 p) {

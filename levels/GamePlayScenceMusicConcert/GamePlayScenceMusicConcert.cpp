@@ -90,26 +90,9 @@ void GamePlayScenceMusicConcert::startLevel() {
 
     // Idle loops on the boy and the two girls who open the show, until the screen goes.
     Timeline& boy = *boyTimeline_;
-    Timeline& girl1 = *girlTimelines_[0];
-    Timeline& girl2 = *girlTimelines_[1];
-    chain(*boy_)
-        .after(0.5, [&boy] { boy.play("Breath", false); })
-        .after(2.2, [&boy] { boy.play("headAni", false); })
-        .after(4.3, [&boy] { boy.play("HandAni", false); })
-        .wait(5.0)
-        .forever();
-    chain(*girls_[0])
-        .after(0.5, [&girl1] { girl1.play("Breath", false); })
-        .after(2.3, [&girl1] { girl1.play("HeadAni", false); })
-        .after(3.0, [&girl1] { girl1.play("HandAni", false); })
-        .wait(6.0)
-        .forever();
-    chain(*girls_[1])
-        .after(1.0, [&girl2] { girl2.play("Breath", false); })
-        .after(2.3, [&girl2] { girl2.play("HeadAni", false); })
-        .after(4.2, [&girl2] { girl2.play("MainAni", false); })
-        .wait(6.0)
-        .forever();
+    idleLoop(*boy_, boy, {{0.5, "Breath"}, {2.2, "headAni"}, {4.3, "HandAni"}, {5.0, nullptr}});
+    idleLoop(*girls_[0], *girlTimelines_[0], kGirl1Idle);
+    idleLoop(*girls_[1], *girlTimelines_[1], kGirl2Idle);
 }
 
 void GamePlayScenceMusicConcert::levelTouchBegan(Vec2 p) {

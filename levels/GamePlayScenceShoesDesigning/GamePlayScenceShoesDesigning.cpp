@@ -23,17 +23,10 @@ constexpr std::array<Vec2, 3> kSlots = {{{68, 351}, {68, 231}, {68, 119}}};
 // The two names on the contract, in the space of "page".
 constexpr std::array<Vec2, 2> kNamesAt = {{{123.57f, 266.84f}, {285.23f, 266.72f}}};
 
-// One girl's idle round: wait, "Breath", wait, "HeadAni", wait, the third animation, rest.
-struct IdleLoop {
-    double breath, head, third;
-    const char* thirdAnimation;
-    double rest;
-};
-constexpr std::array<IdleLoop, 3> kIdle = {{
-    {0.5, 2.3, 3.0, "HandAni", 6.0},
-    {1.0, 2.3, 4.2, "MainAni", 6.0},
-    {1.5, 2.3, 3.2, "HandAni", 5.0},
-}};
+// The three girls' idle rounds.
+const std::array<IdleLoop, 3> kIdle = {
+    kGirl1Idle, kGirl2Idle,
+    IdleLoop{{1.5, "Breath"}, {2.3, "HeadAni"}, {3.2, "HandAni"}, {5.0, nullptr}}};
 
 const Vec2 kHandAtDummy2{518, 411};
 
@@ -136,16 +129,7 @@ void GamePlayScenceShoesDesigning::startLevel() {
         .at(7.2, [this, &pop1, hand] { pop1.play("ShowNextText", false); hand->setVisible(true); dummyReady[0] = true; });
     // clang-format on
 
-    for (int i = 0; i < 3; ++i) {
-        const IdleLoop& idle = kIdle[i];
-        Timeline& girl = *girlTimelines_[i];
-        chain(*girls_[i])
-            .after(idle.breath, [&girl] { girl.play("Breath", false); })
-            .after(idle.head, [&girl] { girl.play("HeadAni", false); })
-            .after(idle.third, [&girl, &idle] { girl.play(idle.thirdAnimation, false); })
-            .wait(idle.rest)
-            .forever();
-    }
+    for (int i = 0; i < 3; ++i) idleLoop(*girls_[i], *girlTimelines_[i], kIdle[i]);
 }
 
 void GamePlayScenceShoesDesigning::levelTouchBegan(Vec2 p) {

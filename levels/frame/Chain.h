@@ -17,6 +17,7 @@
 
 #include "engine/actions/action.h"
 #include "engine/core/node.h"
+#include "engine/timeline/timeline.h"
 
 class Chain {
 public:
@@ -68,3 +69,31 @@ private:
 };
 
 inline Chain chain(qm::Node& target) { return Chain(target); }
+
+// One step of a character's idle loop: wait, then play the animation once (none: only wait).
+struct IdleStep {
+    double wait;
+    const char* animation;
+};
+using IdleLoop = std::vector<IdleStep>;
+
+// A character's idle loop, run on its node again and again until the screen goes:
+//     idleLoop(*girl, timeline, {{0.5, "Breath"}, {2.3, "HeadAni"}, {6.0, nullptr}});
+inline void idleLoop(qm::Node& figure, qm::Timeline& timeline, const IdleLoop& steps) {
+    Chain c(figure);
+    for (const IdleStep& step : steps) {
+        if (!step.animation) {
+            c.wait(step.wait);
+            continue;
+        }
+        const char* animation = step.animation;
+        c.after(step.wait, [&timeline, animation] { timeline.play(animation, false); });
+    }
+    c.forever();
+}
+
+// The idle loops most levels give girl 1 and girl 2.
+inline const IdleLoop kGirl1Idle = {
+    {0.5, "Breath"}, {2.3, "HeadAni"}, {3.0, "HandAni"}, {6.0, nullptr}};
+inline const IdleLoop kGirl2Idle = {
+    {1.0, "Breath"}, {2.3, "HeadAni"}, {4.2, "MainAni"}, {6.0, nullptr}};
