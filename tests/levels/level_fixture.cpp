@@ -1,5 +1,6 @@
 #include "tests/levels/level_fixture.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "app/ContentPaths.h"
@@ -114,6 +115,17 @@ double LevelTest::timeOf(size_t from, const std::vector<std::string>& pieces) co
 Vec2 centreOf(const Node* node) {
     const Rect r = node->getWorldBoundingBox();
     return r.center();
+}
+
+::testing::AssertionResult sameBox(const Rect& a, const Rect& b) {
+    auto close = [](float x, float y) { return std::fabs(x - y) < 1e-3f; };
+    if (close(a.minX(), b.minX()) && close(a.minY(), b.minY()) && close(a.maxX(), b.maxX()) &&
+        close(a.maxY(), b.maxY()))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "(" << a.minX() << ", " << a.minY() << ", " << a.size.width << ", " << a.size.height
+           << ") vs (" << b.minX() << ", " << b.minY() << ", " << b.size.width << ", "
+           << b.size.height << ")";
 }
 
 }  // namespace qm::test

@@ -59,4 +59,28 @@ protected:
 // The centre of a node's box in design space.
 Vec2 centreOf(const Node* node);
 
+// Whether two boxes are the same, to a thousandth of a point.
+::testing::AssertionResult sameBox(const Rect& a, const Rect& b);
+
+// Level L on stage from its first frame, with its main scene node and look-ups below it.
+template <class L>
+class LevelOnStage : public LevelTest {
+protected:
+    void SetUp() override {
+        LevelTest::SetUp();
+        start(L::createScene());
+        level = screen<L>();
+        ASSERT_TRUE(level);
+        scene = level->mainNode();
+    }
+    // A node below the main scene node ("a/b" narrows as in scripts); a failure when absent.
+    Node* node(const std::string& path) const {
+        Node* n = scene->findNode(path);
+        EXPECT_TRUE(n) << path;
+        return n;
+    }
+    L* level = nullptr;
+    Node* scene = nullptr;
+};
+
 }  // namespace qm::test

@@ -17,34 +17,9 @@ namespace {
 // The pointing hand's fingertip, from the centre of "hand-XS.png" (a 90 x 90 picture).
 constexpr Vec2 kFingertip{-23, 32};
 
-class BusinessTimeTest : public LevelTest {
+class BusinessTimeTest : public LevelOnStage<GamePlayScenceBusinessTime> {
 protected:
-    void SetUp() override {
-        LevelTest::SetUp();
-        start(GamePlayScenceBusinessTime::createScene());
-        level = screen<GamePlayScenceBusinessTime>();
-        ASSERT_TRUE(level);
-        scene = level->mainNode();
-    }
-    Node* node(const std::string& path) const {
-        Node* n = scene->findNode(path);
-        EXPECT_TRUE(n) << path;
-        return n;
-    }
-    GamePlayScenceBusinessTime* level = nullptr;
-    Node* scene = nullptr;
 };
-
-::testing::AssertionResult sameBox(const Rect& a, const Rect& b) {
-    auto close = [](float x, float y) { return std::fabs(x - y) < 1e-3f; };
-    if (close(a.minX(), b.minX()) && close(a.minY(), b.minY()) && close(a.maxX(), b.maxX()) &&
-        close(a.maxY(), b.maxY()))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << a.minX() << ", " << a.minY() << ", " << a.size.width << ", " << a.size.height
-           << ") vs (" << b.minX() << ", " << b.minY() << ", " << b.size.width << ", "
-           << b.size.height << ")";
-}
 
 TEST_F(BusinessTimeTest, WhatTheLevelShowsLaterStartsHidden) {
     EXPECT_FALSE(node("Book")->isVisible());

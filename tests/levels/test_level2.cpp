@@ -23,20 +23,8 @@ const Vec2 kShelf[Level::kItems] = {{145.02f, 367.72f}, {182.84f, 123.58f}, {364
                                     {339.94f, 325.22f}, {609.98f, 387.36f}, {708.19f, 306.04f},
                                     {890.76f, 349.0f}};
 
-class ConstructionTest : public LevelTest {
+class ConstructionTest : public LevelOnStage<Level> {
 protected:
-    void SetUp() override {
-        LevelTest::SetUp();
-        start(Level::createScene());
-        level = screen<Level>();
-        ASSERT_TRUE(level);
-        scene = level->mainNode();
-    }
-    Node* node(const std::string& path) const {
-        Node* n = scene->findNode(path);
-        EXPECT_TRUE(n) << path;
-        return n;
-    }
     // A timeline of `file` on `n`, shown at `frame`.
     void showFrame(Node* n, const std::string& file, int frame) {
         auto tl = SceneFile::createTimeline(file);
@@ -44,21 +32,8 @@ protected:
         tl->gotoFrameAndPause(frame);
         kept.push_back(tl);
     }
-    Level* level = nullptr;
-    Node* scene = nullptr;
     std::vector<TimelinePtr> kept;
 };
-
-::testing::AssertionResult sameBox(const Rect& a, const Rect& b) {
-    auto close = [](float x, float y) { return std::fabs(x - y) < 1e-3f; };
-    if (close(a.minX(), b.minX()) && close(a.minY(), b.minY()) && close(a.maxX(), b.maxX()) &&
-        close(a.maxY(), b.maxY()))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << a.minX() << ", " << a.minY() << ", " << a.size.width << ", " << a.size.height
-           << ") vs (" << b.minX() << ", " << b.minY() << ", " << b.size.width << ", "
-           << b.size.height << ")";
-}
 
 std::string pictureOf(Node* n) {
     auto* s = dynamic_cast<Sprite*>(n);

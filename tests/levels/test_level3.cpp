@@ -28,26 +28,8 @@ const Vec2 kHome[5] = {{109.56f, 544.56f},
 // The grid's slots on screen: the panel's corner (12, 30) plus the slot's place in it.
 const Vec2 kSlotOnScreen[3] = {{81, 375}, {81, 255}, {81, 158}};
 
-class InvitationCardTest : public LevelTest {
+class InvitationCardTest : public LevelOnStage<GamePlayScenceInvitationCard> {
 protected:
-    void SetUp() override {
-        LevelTest::SetUp();
-        // Saved photos go to a folder of this test, not the user's pictures.
-        setenv("QM_PICTURES_DIR", tempDir().c_str(), 1);
-        start(GamePlayScenceInvitationCard::createScene());
-        level = screen<GamePlayScenceInvitationCard>();
-        ASSERT_TRUE(level);
-        scene = level->mainNode();
-    }
-    void TearDown() override {
-        unsetenv("QM_PICTURES_DIR");
-        LevelTest::TearDown();
-    }
-    Node* node(const std::string& path) const {
-        Node* n = scene->findNode(path);
-        EXPECT_TRUE(n) << path;
-        return n;
-    }
     std::string picture(const std::string& path) const {
         auto* s = dynamic_cast<Sprite*>(node(path));
         return s && s->getTexture() ? s->getTexture()->name() : "";
@@ -60,9 +42,6 @@ protected:
     void chooseKind(int c) { tap(centreOf(node("CardDeco/btn" + std::to_string(c)))); }
     void nextPage() { tap(centreOf(node("gird/girdbtn1"))); }
     void previousPage() { tap(centreOf(node("gird/girdbtn2"))); }
-
-    GamePlayScenceInvitationCard* level = nullptr;
-    Node* scene = nullptr;
 };
 
 TEST_F(InvitationCardTest, WhatTheLevelShowsLaterStartsHiddenOrAway) {

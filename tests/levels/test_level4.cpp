@@ -29,20 +29,11 @@ const Vec2 kBrushHome{293.68f, 192.78f};
            << "(" << a.x << ", " << a.y << ") vs (" << b.x << ", " << b.y << ")";
 }
 
-class SpaTest : public LevelTest {
+class SpaTest : public LevelOnStage<Spa> {
 protected:
     void SetUp() override {
-        LevelTest::SetUp();
-        start(Spa::createScene());
-        level = screen<Spa>();
-        ASSERT_TRUE(level);
-        scene = level->mainNode();
+        LevelOnStage::SetUp();
         frames(1);  // the zero-length fades of the creation
-    }
-    Node* node(const std::string& path) const {
-        Node* n = scene->findNode(path);
-        EXPECT_TRUE(n) << path;
-        return n;
     }
     Node* item(int n) const { return node("WorkingItem" + std::to_string(n)); }
     Node* faceLayer(const char* girl, const char* layer) const {
@@ -63,8 +54,6 @@ protected:
         }
         return moves;
     }
-    Spa* level = nullptr;
-    Node* scene = nullptr;
 };
 
 TEST_F(SpaTest, WhatComesLaterStartsHiddenOrTransparent) {

@@ -15,20 +15,8 @@ namespace {
 
 constexpr Vec2 kSlotOnScreen[3] = {{860, 411}, {860, 291}, {860, 179}};
 
-class MakeUpTest : public LevelTest {
+class MakeUpTest : public LevelOnStage<GamePlayScenceMakeUp> {
 protected:
-    void SetUp() override {
-        LevelTest::SetUp();
-        start(GamePlayScenceMakeUp::createScene());
-        level = screen<GamePlayScenceMakeUp>();
-        ASSERT_TRUE(level);
-        scene = level->mainNode();
-    }
-    Node* node(const std::string& path) const {
-        Node* n = scene->findNode(path);
-        EXPECT_TRUE(n) << path;
-        return n;
-    }
     Sprite* sprite(const std::string& path) const { return dynamic_cast<Sprite*>(node(path)); }
     static std::string picture(const Sprite* s) {
         return s && s->getTexture() ? s->getTexture()->name() : std::string("(none)");
@@ -38,8 +26,6 @@ protected:
         tap(node("girlBtn2"));
         wait(1.3);
     }
-    GamePlayScenceMakeUp* level = nullptr;
-    Node* scene = nullptr;
 };
 
 TEST_F(MakeUpTest, WhatComesLaterStartsHiddenAndTheTimelinesRestWhereTheLevelPausesThem) {

@@ -17,20 +17,8 @@ namespace {
 
 using Level = GamePlayScenceDressUp;
 
-class DressUpTest : public LevelTest {
+class DressUpTest : public LevelOnStage<Level> {
 protected:
-    void SetUp() override {
-        LevelTest::SetUp();
-        start(Level::createScene());
-        level = screen<Level>();
-        ASSERT_TRUE(level);
-        scene = level->mainNode();
-    }
-    Node* node(const std::string& path) const {
-        Node* n = scene->findNode(path);
-        EXPECT_TRUE(n) << path;
-        return n;
-    }
     Node* categoryButton(int c) const { return node("btn" + std::to_string(c + 1)); }
     Node* girlButton(int girl) const { return node("girlBtn" + std::to_string(girl + 1)); }
     Node* arrow(int i) const { return node("GirlBg/grid/girdbtn" + std::to_string(i + 1)); }
@@ -50,20 +38,7 @@ protected:
     static std::string textureOf(const Sprite* s) {
         return s && s->getTexture() ? s->getTexture()->name() : "";
     }
-    Level* level = nullptr;
-    Node* scene = nullptr;
 };
-
-::testing::AssertionResult sameBox(const Rect& a, const Rect& b) {
-    auto close = [](float x, float y) { return std::fabs(x - y) < 1e-3f; };
-    if (close(a.minX(), b.minX()) && close(a.minY(), b.minY()) && close(a.maxX(), b.maxX()) &&
-        close(a.maxY(), b.maxY()))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << a.minX() << ", " << a.minY() << ", " << a.size.width << ", " << a.size.height
-           << ") vs (" << b.minX() << ", " << b.minY() << ", " << b.size.width << ", "
-           << b.size.height << ")";
-}
 
 TEST_F(DressUpTest, WhatTheLevelShowsLaterStartsHiddenAndTouchedNodesLieOnTheScreen) {
     EXPECT_FALSE(node("GirlBg/grid")->isVisible());

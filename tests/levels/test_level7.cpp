@@ -15,20 +15,8 @@ namespace {
 // The pointing hand's fingertip, from the centre of "hand-XS.png" (a 90 x 90 picture).
 constexpr Vec2 kFingertip{-23, 32};
 
-class DesigningTest : public LevelTest {
+class DesigningTest : public LevelOnStage<GamePlayScenceDesigning> {
 protected:
-    void SetUp() override {
-        LevelTest::SetUp();
-        start(GamePlayScenceDesigning::createScene());
-        level = screen<GamePlayScenceDesigning>();
-        ASSERT_TRUE(level);
-        scene = level->mainNode();
-    }
-    Node* node(const std::string& path) const {
-        Node* n = scene->findNode(path);
-        EXPECT_TRUE(n) << path;
-        return n;
-    }
     // The dress is cut and its buttons are up, as the end of the cutting chain leaves it.
     void startDressDesign() {
         wait(6.0);  // the loading overlay has gone
@@ -44,8 +32,6 @@ protected:
         ASSERT_TRUE(level->gridOpen);
         tap(level->cell(c, level->currentPage(), slot));
     }
-    GamePlayScenceDesigning* level = nullptr;
-    Node* scene = nullptr;
 };
 
 TEST_F(DesigningTest, WhatTheLevelShowsLaterStartsHiddenOrAway) {

@@ -19,23 +19,11 @@ constexpr Vec2 kFingertip{-23, 32};
 
 std::string numbered(const char* name, int n) { return name + std::to_string(n); }
 
-class ShoesDesigningTest : public LevelTest {
+class ShoesDesigningTest : public LevelOnStage<GamePlayScenceShoesDesigning> {
 protected:
-    void SetUp() override {
-        LevelTest::SetUp();
-        start(GamePlayScenceShoesDesigning::createScene());
-        level = screen<GamePlayScenceShoesDesigning>();
-        ASSERT_TRUE(level);
-        scene = level->mainNode();
-    }
     void TearDown() override {
         for (const std::string& line : find(0, {"\"ev\":\"missing\""})) ADD_FAILURE() << line;
         LevelTest::TearDown();
-    }
-    Node* node(const std::string& path) const {
-        Node* n = scene->findNode(path);
-        EXPECT_TRUE(n) << path;
-        return n;
     }
     Timeline& timelineOf(const std::string& name, const std::string& file) {
         auto tl = SceneFile::createTimeline(file);
@@ -47,21 +35,8 @@ protected:
         auto* s = dynamic_cast<const Sprite*>(n);
         return s && s->getTexture() ? s->getTexture()->name() : "";
     }
-    GamePlayScenceShoesDesigning* level = nullptr;
-    Node* scene = nullptr;
     std::vector<TimelinePtr> kept_;
 };
-
-::testing::AssertionResult sameBox(const Rect& a, const Rect& b) {
-    auto close = [](float x, float y) { return std::fabs(x - y) < 1e-3f; };
-    if (close(a.minX(), b.minX()) && close(a.minY(), b.minY()) && close(a.maxX(), b.maxX()) &&
-        close(a.maxY(), b.maxY()))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << a.minX() << ", " << a.minY() << ", " << a.size.width << ", " << a.size.height
-           << ") vs (" << b.minX() << ", " << b.minY() << ", " << b.size.width << ", "
-           << b.size.height << ")";
-}
 
 TEST_F(ShoesDesigningTest, WhatTheLevelShowsLaterStartsHidden) {
     EXPECT_FALSE(level->handHint()->isVisible());

@@ -29,18 +29,9 @@ constexpr std::array<int, 5> kPickUpFrame = {210, 250, 290, 330, 370};
 constexpr Vec2 kMachineHome{219.72f, 217.38f};
 constexpr Vec2 kBrushHome{760.18f, 385.45f};
 
-class RoomCleaningTest : public LevelTest {
+class RoomCleaningTest : public LevelOnStage<GamePlayScenceRoomCleaning> {
 protected:
-    void SetUp() override {
-        LevelTest::SetUp();
-        start(GamePlayScenceRoomCleaning::createScene());
-        level = screen<GamePlayScenceRoomCleaning>();
-        ASSERT_TRUE(level);
-        scene = level->mainNode();
-    }
     Timeline& main() const { return *level->mainTimeline(); }
-    GamePlayScenceRoomCleaning* level = nullptr;
-    Node* scene = nullptr;
 };
 
 ::testing::AssertionResult near(Vec2 a, Vec2 b) {
@@ -48,16 +39,6 @@ protected:
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "(" << a.x << ", " << a.y << ") vs (" << b.x << ", " << b.y << ")";
-}
-
-::testing::AssertionResult sameBox(const Rect& a, const Rect& b) {
-    if (near(a.origin, b.origin) &&
-        near(Vec2(a.size.width, a.size.height), Vec2(b.size.width, b.size.height)))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << a.minX() << ", " << a.minY() << ", " << a.size.width << ", " << a.size.height
-           << ") vs (" << b.minX() << ", " << b.minY() << ", " << b.size.width << ", "
-           << b.size.height << ")";
 }
 
 TEST_F(RoomCleaningTest, WhatComesLaterWaitsOutOfSight) {
