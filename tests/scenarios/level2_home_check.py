@@ -5,6 +5,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from level_check import check_home  # noqa: E402
 from level2_trace import BURST, LEVEL, MAIN, SHOP, Check, check_opening, entries, load, same_time, taps  # noqa: E402
 
 c = Check("level2_home", load(sys.argv[1]))
@@ -17,16 +18,9 @@ LEVEL_NODES = {MAIN, "TruckBg", "PopUp", SHOP, "Troylee", "girl1", "girl2", "tic
 def home(after):
     """The home touch: gate closed, sounds cut, the click, the map asked for; after it nothing
     of the level happens."""
-    gate = c.first("set", after=after, key="touchState", value=False)
-    if not gate:
+    t = check_home(c, after)
+    if t is None:
         return None
-    t = gate["t"]
-    frame = [e for e in c.events if same_time(e["t"], t) and e["ev"] in ("set", "stop-effects", "effect", "scene")
-             and not (e["ev"] == "set" and e["key"] != "touchState")]
-    got = [(e["ev"], e.get("file") or e.get("screen") or e.get("key")) for e in frame]
-    c.expect(got[:3] == [("set", "touchState"), ("stop-effects", None), ("effect", "sounds/selection.mp3")]
-             and got[-1] == ("scene", "GamePlaySceneSelection"), "home at %.3f: %s" % (t, got))
-    c.at(t + 0.5, "entered", screen="GamePlaySceneSelection")
     # The level's screen lives on through the fade: nothing of its chains may come then.
     later = [e for e in c.events if t + 0.001 < e["t"] < t + 0.5 + 0.001 and (
         (e["ev"] in ("anim", "anim-pause") and e.get("node") in LEVEL_NODES) or

@@ -5,6 +5,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from level_check import check_home  # noqa: E402
 from level4_trace import LEVEL, LEVEL_NODES, MAIN, Check, check_opening, entries, load, same_time, taps  # noqa: E402
 
 c = Check("level4_home", load(sys.argv[1]))
@@ -16,16 +17,9 @@ c.expect(scenes == ["Policy", "Splash", "MainMenu", "GamePlaySceneSelection", LE
 def home(after, until=None):
     """The home touch: the gate closed, all sounds cut, the click, the map asked for, in order;
     after it nothing of the level happens (up to `until`)."""
-    gate = c.first("set", after=after, key="touchState", value=False)
-    if not gate:
+    t = check_home(c, after)
+    if t is None:
         return None
-    t = gate["t"]
-    frame = [e for e in c.events if same_time(e["t"], t) and e["ev"] in ("set", "stop-effects", "effect", "scene")
-             and not (e["ev"] == "set" and e["key"] != "touchState")]
-    got = [(e["ev"], e.get("file") or e.get("screen") or e.get("key")) for e in frame]
-    c.expect(got[:3] == [("set", "touchState"), ("stop-effects", None), ("effect", "sounds/selection.mp3")]
-             and got[-1] == ("scene", "GamePlaySceneSelection"), "home at %.3f: %s" % (t, got))
-    c.at(t + 0.5, "entered", screen="GamePlaySceneSelection")
     later = [e for e in c.events if e["t"] > t + 0.001 and (until is None or e["t"] < until)
              and ((e["ev"] in ("anim", "anim-pause") and e.get("node") in LEVEL_NODES)
                   or (e["ev"] == "effect" and e["file"].startswith("sounds/girlspeaking/")))]

@@ -91,6 +91,23 @@ def effects_at(c, t):
     return [e["file"] for e in c.events if e["ev"] == "effect" and same_time(e["t"], t)]
 
 
+def check_home(c, after):
+    """The first home touch after `after`: the gate closed, all sounds cut, the click and the map
+    asked for, in that order on one frame, and the map entered 0.5 s later. Its time, or None."""
+    gate = c.first("set", after=after, key="touchState", value=False)
+    if not gate:
+        return None
+    t = gate["t"]
+    frame = [e for e in c.events if same_time(e["t"], t) and e["ev"] in ("set", "stop-effects", "effect", "scene")
+             and not (e["ev"] == "set" and e["key"] != "touchState")]
+    got = [(e["ev"], e.get("file") or e.get("screen") or e.get("key")) for e in frame]
+    # (the map's screen, built next, opens the gate again for itself)
+    c.expect(got[:3] == [("set", "touchState"), ("stop-effects", None), ("effect", "sounds/selection.mp3")]
+             and got[-1] == ("scene", "GamePlaySceneSelection"), "home at %.3f: %s" % (t, got))
+    c.at(t + 0.5, "entered", screen="GamePlaySceneSelection")
+    return t
+
+
 def png_size(path):
     with open(path, "rb") as f:
         head = f.read(24)
