@@ -25,6 +25,8 @@
 #include "engine/core/runner.h"
 #include "engine/core/settings.h"
 #include "engine/core/trace.h"
+#include "engine/platform/desktop/content_root.h"
+#include "engine/platform/desktop/frame_recorder.h"
 #include "engine/platform/desktop/java_side.h"
 #include "engine/platform/desktop/url_opener.h"
 #include "engine/platform/headless/audio_silent.h"
@@ -32,6 +34,7 @@
 #include "engine/platform/options.h"
 #include "engine/platform/sdl/audio_mixer.h"
 #include "engine/platform/sdl/image_codec.h"
+#include "engine/platform/sdl/letterbox.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/draw_list.h"
 
@@ -43,10 +46,13 @@ struct Options {
     bool headless = false;
     std::string script, trace, shots = "shots";
     uint32_t seed = 0;
-    std::string dataDir, content = QM_DEFAULT_CONTENT;
+    std::string dataDir, content = qm::desktop::defaultContentRoot();
     int windowW = 960, windowH = 640;
     bool realtime = false, fullscreen = false, verbose = false;
     std::string ads = "none";  // as on a device without the ad service
+    bool keepAspect = false;
+    std::string record;
+    int recordFps = 30;
 };
 
 std::string defaultDataDir() {
@@ -134,7 +140,16 @@ int main(int argc, char** argv) {
             return "";
         });
     cli.add_flag("--realtime", o.realtime, "Headless, keep frames 1/60 s apart on the wall clock");
-    cli.add_flag("--fullscreen", o.fullscreen, "Fill the screen (the design is stretched to it)");
+    cli.add_flag("--fullscreen", o.fullscreen, "Start on the full screen (F11 switches back)");
+    cli.add_flag("--keep-aspect", o.keepAspect,
+                 "Keep the design's shape in any window, with black bars (default: stretch)");
+    cli.add_option("--record", o.record,
+                   "Write every frame as DIR/000000.png, 000001.png, ... (DIR must hold none)")
+        ->type_name("DIR");
+    cli.add_option("--record-fps", o.recordFps, "Pictures a second of game time for --record")
+        ->type_name("N")
+        ->check(CLI::Range(1, 60))
+        ->capture_default_str();
     cli.add_flag("--verbose", o.verbose, "Log lines and platform notes on standard error");
     cli.add_option("--ads", o.ads, "Desktop stand-in for ads: none or simulated")
         ->check(CLI::IsMember({"none", "simulated"}))
@@ -155,6 +170,7 @@ int main(int argc, char** argv) {
     }
     qm::setDesktopAdsMode(o.ads);
     qm::setPlatformVerbose(o.verbose);
+    qm::setKeepAspect(o.keepAspect);
     qm::setVerboseLog(o.verbose);
 
     qm::EngineServices& services = qm::initEngine();
@@ -241,6 +257,15 @@ int main(int argc, char** argv) {
             qm::automation::ScriptPlayer::Hooks{[&app] { app.applicationDidEnterBackground(); },
                                                 [&app] { app.applicationWillEnterForeground(); }});
 
+    std::optional<qm::FrameRecorder> recorder;
+    if (!o.record.empty()) {
+        recorder.emplace(o.record, o.recordFps);
+        if (!recorder->start()) {
+            std::fprintf(stderr, "quillmoor: %s\n", recorder->error().c_str());
+            return finish(kFailed);
+        }
+    }
+
     int code = kOk;
     if (!app.applicationDidFinishLaunching()) {
         std::fprintf(stderr, "quillmoor: the application did not start\n");
@@ -267,6 +292,15 @@ int main(int argc, char** argv) {
         if (!o.headless && qm::runner().isAnimating()) {
             qm::runner().render(list);
             win.renderer()->drawFrame(list);
+        }
+        if (recorder) {
+            qm::RenderBackend& drawer =
+                o.headless ? static_cast<qm::RenderBackend&>(offscreen) : *win.renderer();
+            if (!recorder->frame(qm::runner().gameTime(), drawer, !o.headless)) {
+                std::fprintf(stderr, "quillmoor: %s\n", recorder->error().c_str());
+                code = kFailed;
+                break;
+            }
         }
         for (auto& task : qm::runner().takeAfterDraw()) task();
         if (!o.headless) win.renderer()->present();

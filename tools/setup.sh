@@ -11,6 +11,7 @@ packages=(
   libpugixml-dev libcli11-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   libegl-mesa0 libgl1-mesa-dri openjdk-17-jdk-headless xdg-utils clang-format
   librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame fonts-dejavu-core imagemagick
+  dpkg-dev desktop-file-utils appstream groff-base ffmpeg
 )
 
 install_missing() {

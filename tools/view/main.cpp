@@ -25,6 +25,7 @@
 #include "engine/core/runner.h"
 #include "engine/core/scene.h"
 #include "engine/core/trace.h"
+#include "engine/platform/desktop/content_root.h"
 #include "engine/platform/headless/offscreen_renderer.h"
 #include "engine/platform/sdl/image_codec.h"
 #include "engine/timeline/scene_file.h"
@@ -134,7 +135,7 @@ int render(const std::string& file, const std::string& anim, std::vector<int> fr
 int main(int argc, char** argv) {
     CLI::App app{
         "Shows one scene file: lists its nodes and animations, or draws it at chosen frames."};
-    std::string content = QM_DEFAULT_CONTENT, listFile, file, anim, out;
+    std::string content = qm::desktop::defaultContentRoot(), listFile, file, anim, out;
     std::vector<int> frames;
     app.add_option("--content", content, "root of the prepared content")->capture_default_str();
     app.add_option("--list", listFile, "print the nodes and animations of FILE as JSON");

@@ -9,6 +9,7 @@
 #include "engine/core/runner.h"
 #include "engine/core/texture.h"
 #include "engine/platform/sdl/leak_pause.h"
+#include "engine/platform/sdl/letterbox.h"
 
 namespace qm {
 
@@ -210,6 +211,10 @@ void SdlRenderBackend::drawFrame(const DrawList& list) {
     SDL_SetRenderTarget(renderer_, nullptr);
     int outW = 0, outH = 0;
     if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0) return;
+    // With --keep-aspect the frame is the letterbox's size; present() centres it.
+    const PixelBox box = designBox(outW, outH);
+    outW = box.w;
+    outH = box.h;
     if (!ensureTarget(outW, outH)) return;
     SDL_SetRenderTarget(renderer_, target_);
 
@@ -265,7 +270,18 @@ void SdlRenderBackend::drawFrame(const DrawList& list) {
 void SdlRenderBackend::present() {
     LeakCheckPause pause;
     SDL_SetRenderTarget(renderer_, nullptr);
-    if (target_ && drawn_) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    if (target_ && drawn_) {
+        int outW = 0, outH = 0;
+        SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+        const PixelBox box = designBox(outW, outH);
+        if (box.w != outW || box.h != outH) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);  // the bars
+        }
+        const SDL_Rect dst{box.x, box.y, box.w, box.h};
+        SDL_RenderCopy(renderer_, target_, nullptr, &dst);
+    }
     SDL_RenderPresent(renderer_);
 }
 

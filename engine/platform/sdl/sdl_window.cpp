@@ -9,6 +9,7 @@
 #include "engine/input/events.h"
 #include "engine/platform/options.h"
 #include "engine/platform/sdl/leak_pause.h"
+#include "engine/platform/sdl/letterbox.h"
 
 namespace qm {
 
@@ -23,6 +24,9 @@ void applySurfaceAttributes() {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
+}
+bool isBackKey(SDL_Keycode k) {
+    return k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK;
 }
 }  // namespace
 
@@ -69,8 +73,46 @@ bool SdlWindow::open(const WindowOptions& o, std::string& error) {
                      backend_->driverName().c_str());
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    runner().setWindowSize(w, h);
+    setSize(w, h);
     return true;
+}
+
+void SdlWindow::setSize(int w, int h) {
+    width_ = w;
+    height_ = h;
+    const PixelBox box = designBox(w, h);
+    runner().setWindowSize(box.w, box.h);
+}
+
+// Window positions to design points. A finger already down that slides onto a letterbox bar
+// maps outside the design, where nothing is hit.
+Vec2 SdlWindow::toDesign(float px, float py) const {
+    const PixelBox box = designBox(width_, height_);
+    return runner().windowToDesign(px - float(box.x), py - float(box.y));
+}
+
+// The bars are not the game's: a touch starts only on its picture.
+bool SdlWindow::onPicture(float px, float py) const {
+    const PixelBox box = designBox(width_, height_);
+    return px >= float(box.x) && px <= float(box.x + box.w) && py >= float(box.y) &&
+           py <= float(box.y + box.h);
+}
+
+void SdlWindow::toggleFullscreen() {
+    if (!window_) return;
+    const Uint32 flags = isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(window_, flags) != 0) {
+        std::fprintf(stderr, "quillmoor: cannot switch the full screen: %s\n", SDL_GetError());
+        return;
+    }
+    // Some drivers send no size change for this; the runner must not keep the old size.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    setSize(w, h);
+}
+
+bool SdlWindow::isFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void SdlWindow::close() {
@@ -104,7 +146,6 @@ void SdlWindow::enterForeground() {
 
 void SdlWindow::handle(const SDL_Event& e) {
     EventDispatcher& d = dispatcher();
-    const SceneRunner& r = runner();
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
@@ -118,7 +159,7 @@ void SdlWindow::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    runner().setWindowSize(e.window.data1, e.window.data2);
+                    setSize(e.window.data1, e.window.data2);
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     enterBackground();
@@ -136,47 +177,46 @@ void SdlWindow::handle(const SDL_Event& e) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            if (mouseDown_ || fingerDown_) break;
+            if (mouseDown_ || fingerDown_ || !onPicture(float(e.button.x), float(e.button.y)))
+                break;
             mouseDown_ = true;
-            d.touchBegan(r.windowToDesign(float(e.button.x), float(e.button.y)));
+            d.touchBegan(toDesign(float(e.button.x), float(e.button.y)));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-            d.touchMoved(r.windowToDesign(float(e.motion.x), float(e.motion.y)));
+            d.touchMoved(toDesign(float(e.motion.x), float(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             if (!mouseDown_) break;
             mouseDown_ = false;
-            d.touchEnded(r.windowToDesign(float(e.button.x), float(e.button.y)));
+            d.touchEnded(toDesign(float(e.button.x), float(e.button.y)));
             break;
         // Finger positions come normalised to 0..1 of the window.
         case SDL_FINGERDOWN:
-            if (mouseDown_ || fingerDown_) break;
+            if (mouseDown_ || fingerDown_ ||
+                !onPicture(e.tfinger.x * width_, e.tfinger.y * height_))
+                break;
             fingerDown_ = true;
             finger_ = e.tfinger.fingerId;
-            d.touchBegan(
-                r.windowToDesign(e.tfinger.x * r.windowWidth(), e.tfinger.y * r.windowHeight()));
+            d.touchBegan(toDesign(e.tfinger.x * width_, e.tfinger.y * height_));
             break;
         case SDL_FINGERMOTION:
             if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
-            d.touchMoved(
-                r.windowToDesign(e.tfinger.x * r.windowWidth(), e.tfinger.y * r.windowHeight()));
+            d.touchMoved(toDesign(e.tfinger.x * width_, e.tfinger.y * height_));
             break;
         case SDL_FINGERUP:
             if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
             fingerDown_ = false;
-            d.touchEnded(
-                r.windowToDesign(e.tfinger.x * r.windowWidth(), e.tfinger.y * r.windowHeight()));
+            d.touchEnded(toDesign(e.tfinger.x * width_, e.tfinger.y * height_));
             break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-                d.keyPressed(KeyCode::Back);
+            if (isBackKey(e.key.keysym.sym)) d.keyPressed(KeyCode::Back);
+            if (e.key.keysym.sym == SDLK_F11) toggleFullscreen();
             break;
         case SDL_KEYUP:
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-                d.keyReleased(KeyCode::Back);
+            if (isBackKey(e.key.keysym.sym)) d.keyReleased(KeyCode::Back);
             break;
         default:
             break;

@@ -3,17 +3,22 @@
 //
 // - The mouse (left button) and the first finger on a touch screen are the one finger; the
 //   touch screen's synthetic mouse events are ignored so nothing arrives twice.
-// - Escape and the Android back key are the back key (code 6), pressed and released.
-// - A resize tells the scene runner the new window size, so touches keep mapping exactly
-//   onto the stretched design.
+// - Escape, Backspace and the Android back key are the back key (code 6), pressed and released.
+// - F11 switches between the window and the full screen (the desktop's own resolution).
+// - A resize tells the scene runner the new size of the design's box (the whole window, or
+//   the letterbox with `--keep-aspect`), so touches keep mapping exactly onto the design; a
+//   touch that starts on a letterbox bar is no touch.
 // - Closing the window asks the program to quit; minimising (or the system's background
 //   notice) calls the background hook, restoring calls the foreground hook.
+// - The window class (X11 WM_CLASS, Wayland app id) is SDL's default, the program's name
+//   "quillmoor", which the desktop entry names as its StartupWMClass.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/core/geometry.h"
 #include "engine/platform/sdl/sdl_renderer.h"
 
 struct SDL_Window;
@@ -53,9 +58,16 @@ public:
     SdlRenderBackend* renderer() const { return backend_.get(); }
     SDL_Window* window() const { return window_; }
 
+    // Full screen on or off (F11); does nothing before the window is open.
+    void toggleFullscreen();
+    bool isFullscreen() const;
+
 private:
     void enterBackground();
     void enterForeground();
+    void setSize(int w, int h);
+    Vec2 toDesign(float px, float py) const;
+    bool onPicture(float px, float py) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
@@ -67,6 +79,7 @@ private:
     bool fingerDown_ = false;
     long long finger_ = 0;
     bool videoStarted_ = false;
+    int width_ = 960, height_ = 640;  // the window in its own coordinates
 };
 
 }  // namespace qm
