@@ -2,6 +2,7 @@
 
 #include <jansson.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -83,9 +84,15 @@ json_t* valueToJson(const DictValue& v) {
     return stringToJson(v.asString());
 }
 
-// The shortest text that reads back as the same double ("2.5", not "2.5000000000000000").
+// The shortest text that reads back as the same double ("2.5", not "2.5000000000000000"); a
+// whole number without a point or exponent ("200", not "2e+02", which reads back as 2 where
+// the game takes the text as an integer).
 std::string realText(double d) {
     char buf[40];
+    if (std::floor(d) == d && std::fabs(d) < 1e15) {
+        std::snprintf(buf, sizeof buf, "%.0f", d);
+        return buf;
+    }
     for (int precision = 1; precision <= 17; ++precision) {
         std::snprintf(buf, sizeof buf, "%.*g", precision, d);
         if (std::strtod(buf, nullptr) == d) break;

@@ -257,6 +257,8 @@ TEST_F(BridgeTest, BannerHeightIsStoredAndHideAdSentWithoutCallingTheCallback) {
         {R"("+-5")", 0, true},
         {R"("")", 0, true},
         {"2.5", 2, true},
+        {"100.0", 100, true},  // a whole real is its digits, not "1e+02"
+        {"1e2", 100, true},
         {"true", 0, true},
         {"null", 0, true},
         {R"({"h":"64"})", 0, true},
