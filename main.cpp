@@ -15,6 +15,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/ContentPaths.h"
+#include "app/Keys.h"
 #include "engine/audio/audio.h"
 #include "engine/automation/script.h"
 #include "engine/automation/script_player.h"
@@ -25,6 +26,8 @@
 #include "engine/core/runner.h"
 #include "engine/core/settings.h"
 #include "engine/core/trace.h"
+#include "engine/net/http.h"
+#include "engine/platform/curl/curl_transport.h"
 #include "engine/platform/desktop/content_root.h"
 #include "engine/platform/desktop/frame_recorder.h"
 #include "engine/platform/desktop/java_side.h"
@@ -37,6 +40,8 @@
 #include "engine/platform/sdl/letterbox.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/draw_list.h"
+#include "promo/Outside.h"
+#include "promo/Promotion.h"
 
 namespace {
 
@@ -53,6 +58,8 @@ struct Options {
     bool keepAspect = false;
     std::string record;
     int recordFps = 30;
+    std::string promoServer, privacyUrl;  // none: no promotion request, the shipped policy page
+    std::optional<bool> parentalGate;     // unset: as stored (off on a fresh install)
 };
 
 std::string defaultDataDir() {
@@ -154,6 +161,20 @@ int main(int argc, char** argv) {
     cli.add_option("--ads", o.ads, "Desktop stand-in for ads: none or simulated")
         ->check(CLI::IsMember({"none", "simulated"}))
         ->capture_default_str();
+    auto webAddress = [](const std::string& v) -> std::string {
+        return qm::net::isFetchableUrl(v) ? "" : "expected an http:// or https:// address";
+    };
+    cli.add_option("--promo-server", o.promoServer,
+                   "Promotion server, e.g. http://127.0.0.1:8765 (default: none, no requests)")
+        ->type_name("URL")
+        ->check(webAddress);
+    cli.add_option("--privacy-url", o.privacyUrl,
+                   "Privacy-policy page (default: the page shipped with the content)")
+        ->type_name("URL")
+        ->check(webAddress);
+    cli.add_flag_function(
+        "--parental-gate,!--no-parental-gate", [&o](int64_t n) { o.parentalGate = n > 0; },
+        "Ask a grown-up's question before any address leaves the game (stored)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -210,6 +231,13 @@ int main(int argc, char** argv) {
         return finish(kFailed);
     }
     qm::settings().open(o.dataDir + "/settings.json");
+    // Set from the options at every launch, so that an address given once does not linger in
+    // later runs (nothing is written when there is nothing to change).
+    for (const auto& [key, value] :
+         {std::pair{keys::promoServer, o.promoServer}, std::pair{keys::privacyUrl, o.privacyUrl}})
+        if (qm::settings().getStringForKey(key, "") != value)
+            qm::settings().setStringForKey(key, value);
+    if (o.parentalGate) qm::settings().setBoolForKey(keys::parentalGate, *o.parentalGate);
     qm::installSdlImageCodec();
     qm::runner().setWindowSize(o.windowW, o.windowH);
 
@@ -244,12 +272,25 @@ int main(int argc, char** argv) {
     }
     setAudioBackend(o.headless);
     qm::desktop::installJavaSide();
+    promo::installParentalGate();
     // Headless runs are tests and demos: an address is traced and logged, no browser opens.
     if (o.headless)
         qm::desktop::setSpawnFunction([](const std::vector<std::string>&) { return true; });
     struct JavaSideGuard {
         ~JavaSideGuard() { qm::desktop::uninstallJavaSide(); }
     } javaSideGuard;
+    // The network leaves before the engine: its thread hands nothing more to the main thread.
+    qm::net::setTransport(qm::makeCurlTransport());
+    struct NetGuard {
+        ~NetGuard() {
+            qm::net::HttpClient::destroyInstance();
+            promo::Promotion::destroyInstance();
+            qm::net::setTransport(nullptr);
+        }
+    } netGuard;
+    // "Yes" in the exit dialog: the loop stops at the end of this frame and the run ends with 0.
+    bool quitAsked = false;
+    promo::setQuitHandler([&quitAsked] { quitAsked = true; });
     std::unique_ptr<qm::automation::ScriptPlayer> player;
     if (script)
         player = std::make_unique<qm::automation::ScriptPlayer>(
@@ -289,6 +330,7 @@ int main(int argc, char** argv) {
             if (s == qm::automation::ScriptPlayer::Status::Finished) break;
         }
         qm::runner().endFrame();
+        if (quitAsked) break;
         if (!o.headless && qm::runner().isAnimating()) {
             qm::runner().render(list);
             win.renderer()->drawFrame(list);

@@ -45,6 +45,16 @@ inline constexpr const char* downloadAdImageComplete = "downloadAdImageComplete"
 inline constexpr const char* downloadExitImageComplete = "downloadExitImageComplete";
 inline constexpr const char* downloadThumbImageComplete = "downloadThumbImageComplete";
 
+// string, written at every launch from --promo-server ("" without it): the promotion server's
+// address; empty means no request is ever made.
+inline constexpr const char* promoServer = "promoServer";
+// string, written at every launch from --privacy-url ("" without it: the page shipped with the
+// content): the privacy-policy page.
+inline constexpr const char* privacyUrl = "privacyUrl";
+// bool, not written at start, default false: addresses that leave the game first ask a
+// question a grown-up answers (--parental-gate / --no-parental-gate).
+inline constexpr const char* parentalGate = "parentalGate";
+
 // The marker meaning "nothing cached" (four letters, not an absent value).
 inline constexpr const char* kNothing = "NULL";
 

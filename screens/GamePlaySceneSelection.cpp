@@ -11,8 +11,8 @@
 #include "engine/timeline/scene_file.h"
 #include "engine/timeline/widget.h"
 #include "framework/ScreenFactory.h"
+#include "promo/exitMenu.h"
 #include "screens/MainMenu.h"
-#include "screens/PromoPlaces.h"
 
 using namespace qm;
 
@@ -99,7 +99,7 @@ bool GamePlaySceneSelection::init() {
         });
     }
 
-    if (NodePtr exit = promoPlaces::createExitMenu(menu_, this)) {
+    if (NodePtr exit = exitMenu::createExitMenu(menu_, this)) {
         exitMenu_ = exit.get();
         addChild(exit, 100);
     }

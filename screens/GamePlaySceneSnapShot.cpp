@@ -7,8 +7,8 @@
 #include "engine/input/events.h"
 #include "framework/ScreenFactory.h"
 #include "promo/NDKHelper.h"
+#include "promo/exitMenu.h"
 #include "screens/MainMenu.h"
-#include "screens/PromoPlaces.h"
 
 using namespace qm;
 
@@ -62,7 +62,7 @@ bool GamePlaySceneSnapShot::init() {
 
     textures().removeUnusedTextures();
 
-    if (NodePtr exit = promoPlaces::createExitMenu(menu_, this)) {
+    if (NodePtr exit = exitMenu::createExitMenu(menu_, this)) {
         exitMenu_ = exit.get();
         addChild(exit, 100);
     }

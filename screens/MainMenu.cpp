@@ -14,8 +14,8 @@
 #include "engine/timeline/scene_file.h"
 #include "framework/ScreenFactory.h"
 #include "promo/NDKHelper.h"
+#include "promo/mainAd.h"
 #include "screens/GamePlaySceneSelection.h"
-#include "screens/PromoPlaces.h"
 
 using namespace qm;
 
@@ -147,7 +147,7 @@ void MainMenu::onEnter() {
     playbackGroundMusic("sounds/bg.mp3");
     playEffect("sounds/welcome.mp3");
     addSoundButton(650, 60, this);
-    NodePtr panel = promoPlaces::createMainAd(nullptr, this);
+    NodePtr panel = mainAd::createmainAd(nullptr, this);
     settings().setBoolForKey(keys::isOnMain, true);
     SendMessageWithParams("hideAd", nullptr);
     setScaleY(1);  // no banner squeeze on the main menu

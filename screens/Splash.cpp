@@ -7,11 +7,12 @@
 #include "engine/core/settings.h"
 #include "engine/core/texture.h"
 #include "engine/input/events.h"
+#include "engine/net/http.h"
 #include "engine/particles/particle_system.h"
 #include "engine/timeline/scene_file.h"
 #include "framework/ScreenFactory.h"
+#include "promo/Promotion.h"
 #include "screens/MainMenu.h"
-#include "screens/PromoPlaces.h"
 
 using namespace qm;
 
@@ -51,12 +52,12 @@ bool Splash::init() {
     logo->runAction(logoTimeline_);
     logo_ = logo.get();
 
-    promoPlaces::callForLinks();
+    promo::Promotion::instance()->callForLinks();
 
     // The main menu never waits for the promotion round: whatever is still pending is dropped.
     logo_->runAction(Sequence::create(DelayTime::create(5), CallFunc::create([this] {
                                           if (movedOn_) return;
-                                          promoPlaces::dropPendingWebRequests();
+                                          qm::net::HttpClient::destroyInstance();
                                           loadNextScene();
                                       })));
     return true;

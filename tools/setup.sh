@@ -9,6 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config python3 git
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libjansson-dev libcurl4-openssl-dev
   libpugixml-dev libcli11-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
+  zlib1g-dev
   libegl-mesa0 libgl1-mesa-dri openjdk-17-jdk-headless xdg-utils clang-format
   librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame fonts-dejavu-core imagemagick
   dpkg-dev desktop-file-utils appstream groff-base ffmpeg

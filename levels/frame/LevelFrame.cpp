@@ -11,9 +11,9 @@
 #include "engine/core/trace.h"
 #include "engine/timeline/scene_file.h"
 #include "promo/NDKHelper.h"
+#include "promo/exitMenu.h"
 #include "screens/GamePlaySceneSelection.h"
 #include "screens/LevelUp.h"
-#include "screens/PromoPlaces.h"
 
 using namespace qm;
 
@@ -171,11 +171,10 @@ void LevelFrame::fitHudButtons() {
 }
 
 void LevelFrame::onEnter() {
-    // The exit dialog (back key) of this screen, with no menu; promoPlaces gives no node until
-    // the promotion module brings the dialog.
-    if (auto exitMenu = promoPlaces::createExitMenu(nullptr, this)) {
-        addChild(exitMenu, 100);
-        exitMenu_ = exitMenu.get();
+    // The exit dialog (back key) of this screen, with no menu.
+    if (auto dialog = exitMenu::createExitMenu(nullptr, this)) {
+        addChild(dialog, 100);
+        exitMenu_ = dialog.get();
     }
     loadAd::onEnter();
 }

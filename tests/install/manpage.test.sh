@@ -17,7 +17,7 @@ def section(name):
 # --help: "  -h,--help  ...", "  --seed N  ..." ; the man page: ".TP" then ".B \-\-seed" etc.
 help_opts = set()
 for line in help_text.splitlines():
-    m = re.match(r"\s+((?:-\w,)?--[\w-]+)", line)
+    m = re.match(r"\s+((?:-\w,)?--[\w-]+(?:,--[\w-]+)*)", line)
     if m:
         help_opts.update(m.group(1).split(","))
 man_opts = set()

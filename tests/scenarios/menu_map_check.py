@@ -22,7 +22,8 @@ if press:
     step = [e for e in events if same_time(e["t"], t + FRAME) and
             (e["ev"] in ("bridge-out", "scene") or (e["ev"] == "set" and e["key"] == "isOnMain"))]
     got = [(e["ev"], e.get("json") or e.get("key") or e.get("screen")) for e in step]
-    c.expect(got == [("bridge-out", BANNER), ("set", "isOnMain"), ("bridge-out", SHOW),
+    # (the second showAd comes from the map's exit dialog, built with the map)
+    c.expect(got == [("bridge-out", BANNER), ("set", "isOnMain"), ("bridge-out", SHOW), ("bridge-out", SHOW),
                      ("scene", "GamePlaySceneSelection")], "play -> banner -> map, in order: %s" % got)
     c.expect(len(find_all(events, "bridge-out", json=BANNER)) == 1, "one banner request")
 

@@ -1,0 +1,39 @@
+// The two promotion lists as the server sends them, and what the game reads out of them.
+//
+// Exit list, one line: "<ids>" id1 "," id2 "," id3 "," id4 "</ids>" "<img>" URL "</img>".
+// Promotion list, one line of nine "|"-separated fields "name=value" (only the text after the
+// last "=" counts; position decides): switch 1, switch 2, useCase, load, show, four cycler ids
+// separated by ",", the thumbnail sheet URL, the large picture's store id, its URL.
+//
+// A store id is kept only when it looks like a package id (letters, digits, "_" and "."; at
+// most 150 characters); anything else reads as empty, and an empty id opens no store page.
+#pragma once
+
+#include <string>
+
+namespace promo {
+
+struct ExitList {
+    std::string ids[4];
+    std::string imageUrl;
+    bool idsOk = false;  // four well-formed ids
+};
+
+struct PromotionList {
+    bool ok = false;  // exactly nine fields
+    // Before a list is read: the first switch off and the second on.
+    bool switch1 = false, switch2 = true;
+    int useCase = 0, load = 0, show = 0;
+    std::string cyclerIds[4];
+    std::string thumbUrl;
+    std::string pictureId;
+    std::string pictureUrl;
+};
+
+ExitList parseExitList(const std::string& text);
+PromotionList parsePromotionList(const std::string& text);
+// "42" -> 42; digits after an optional sign, anything else (or out of range) reads as 0.
+int readDecimal(const std::string& s);
+bool isStoreId(const std::string& id);
+
+}  // namespace promo
