@@ -307,7 +307,7 @@ TEST_F(DesktopJavaSideTest, CopyPhotoNeverReplacesAFile) {
     EXPECT_EQ(filesIn(dir).size(), 5u);  // four photos and the folder a
 }
 
-TEST_F(DesktopJavaSideTest, AddressesOpenOnlyAsHttpOrHttpsAndAsOneArgument) {
+TEST_F(DesktopJavaSideTest, AddressesOpenOnlyAsWebOrShippedPagesAndAsOneArgument) {
     std::vector<std::vector<std::string>> spawned;
     desktop::setSpawnFunction([&](const std::vector<std::string>& argv) {
         spawned.push_back(argv);
@@ -316,17 +316,29 @@ TEST_F(DesktopJavaSideTest, AddressesOpenOnlyAsHttpOrHttpsAndAsOneArgument) {
     struct Case {
         std::string url;
         bool opened;
-        const char* log;  // expected log line when not opened
+        std::string log;  // expected log line when not opened
     };
+    // A page inside the content root, and one beside it.
+    const std::string dir = tempDir();
+    ASSERT_TRUE(Files::makeDirs(dir + "/content/privacy"));
+    ASSERT_TRUE(Settings::writeWhole(dir + "/content/privacy/p.html", "<p>hi</p>"));
+    ASSERT_TRUE(Settings::writeWhole(dir + "/outside.html", "<p>no</p>"));
+    files().setContentRoot(dir + "/content");
+    const std::string page = "file://" + dir + "/content/privacy/p.html";
+    const std::string outside = "file://" + dir + "/outside.html";
+    const std::string around = "file://" + dir + "/content/privacy/../../outside.html";
     const std::vector<Case> cases = {
-        {"https://tarnworks.example/privacy", true, nullptr},
-        {"http://tarnworks.example/apps?q=a b&x='1'", true, nullptr},
-        {"https://x.example/$(touch /tmp/qm-pwned);`id`|cat", true, nullptr},
+        {"https://tarnworks.example/privacy", true, ""},
+        {"http://tarnworks.example/apps?q=a b&x='1'", true, ""},
+        {"https://x.example/$(touch /tmp/qm-pwned);`id`|cat", true, ""},
         {"market://details?id=net.tarnworks.Other", false,
          "store address, not opened on the desktop: market://details?id=net.tarnworks.Other"},
         {"market://search?q=pub:Tarnworks", false,
          "store address, not opened on the desktop: market://search?q=pub:Tarnworks"},
         {"file:///etc/passwd", false, "address not opened: file:///etc/passwd"},
+        {page, true, ""},  // a page shipped with the content (the privacy page)
+        {outside, false, "address not opened: " + outside},
+        {around, false, "address not opened: " + around},
         {"javascript:alert(1)", false, "address not opened: javascript:alert(1)"},
         {"HTTPS://x.example", false, "address not opened: HTTPS://x.example"},
         {" https://x.example", false, "address not opened:  https://x.example"},

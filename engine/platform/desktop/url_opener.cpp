@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
+#include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 
 namespace qm::desktop {
@@ -29,8 +32,24 @@ std::string printable(const std::string& s) {
 
 }  // namespace
 
+// A file:// address of a page shipped with the game (the privacy page): a regular .html file
+// whose real path lies inside the content root, so no other file can be opened this way.
+bool isShippedPage(const std::string& url) {
+    if (!startsWith(url, "file:///")) return false;
+    const std::string path = url.substr(7);
+    if (path.size() < 5 || path.compare(path.size() - 5, 5, ".html") != 0) return false;
+    char* real = ::realpath(path.c_str(), nullptr);
+    char* root = ::realpath(files().contentRoot().c_str(), nullptr);
+    const bool inside = real && root && Files::isFile(real) &&
+                        std::string(real).rfind(std::string(root) + "/", 0) == 0;
+    std::free(real);
+    std::free(root);
+    return inside;
+}
+
 std::vector<std::string> browserCommand(const std::string& url) {
-    if (!startsWith(url, "http://") && !startsWith(url, "https://")) return {};
+    if (!startsWith(url, "http://") && !startsWith(url, "https://") && !isShippedPage(url))
+        return {};
     for (unsigned char c : url)
         if (c < 0x20 || c == 0x7f) return {};
     return {"xdg-open", url};

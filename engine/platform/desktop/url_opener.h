@@ -9,7 +9,8 @@
 namespace qm::desktop {
 
 // The command that opens `url`: {"xdg-open", url} for an address that starts with "http://"
-// or "https://" and holds no control character; empty for everything else. The address is
+// or "https://", or is the file:// address of an .html page inside the content root, and
+// holds no control character; empty for everything else. The address is
 // one argument of its own and no shell ever sees it.
 std::vector<std::string> browserCommand(const std::string& url);
 
