@@ -25,6 +25,7 @@
 #include "engine/core/random.h"
 #include "engine/core/runner.h"
 #include "engine/core/settings.h"
+#include "engine/core/texture.h"
 #include "engine/core/trace.h"
 #include "engine/net/http.h"
 #include "engine/platform/curl/curl_transport.h"
@@ -60,6 +61,7 @@ struct Options {
     int recordFps = 30;
     std::string promoServer, privacyUrl;  // none: no promotion request, the shipped policy page
     std::optional<bool> parentalGate;     // unset: as stored (off on a fresh install)
+    std::string frameTimes;
 };
 
 std::string defaultDataDir() {
@@ -112,6 +114,7 @@ int finish(int code) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     Options o;
     CLI::App cli{
         "Quillmoor: the game, or a script playing it.\n"
@@ -175,6 +178,10 @@ int main(int argc, char** argv) {
     cli.add_flag_function(
         "--parental-gate,!--no-parental-gate", [&o](int64_t n) { o.parentalGate = n > 0; },
         "Ask a grown-up's question before any address leaves the game (stored)");
+    cli.add_option("--frame-times", o.frameTimes,
+                   "Write one line per frame to FILE: frame, game time, wall times of update, "
+                   "drawing and presenting")
+        ->type_name("FILE");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -198,6 +205,12 @@ int main(int argc, char** argv) {
     if (!o.trace.empty() && !qm::trace().open(o.trace)) {
         std::fprintf(stderr, "quillmoor: cannot write the trace to %s\n", o.trace.c_str());
         return kBadOptions;
+    }
+    qm::FrameTimeLog frameTimes;
+    if (!o.frameTimes.empty() && !frameTimes.open(o.frameTimes)) {
+        std::fprintf(stderr, "quillmoor: cannot write the frame times to %s\n",
+                     o.frameTimes.c_str());
+        return finish(kBadOptions);
     }
     qm::trace().setClock([] { return qm::runner().gameTime(); });
     qm::seedRandom(seedOption->count() ? o.seed : uint32_t(std::time(nullptr)));
@@ -267,6 +280,8 @@ int main(int argc, char** argv) {
             return finish(kFailed);
         }
         services.renderer = win.renderer();
+        // Every screen of a window is drawn: its pictures are decoded while it is built.
+        qm::textures().setDecodeAhead(true);
         win.setHooks({[&app] { app.applicationDidEnterBackground(); },
                       [&app] { app.applicationWillEnterForeground(); }});
     }
@@ -313,11 +328,19 @@ int main(int argc, char** argv) {
         code = kFailed;
     }
 
+    using Clock = std::chrono::steady_clock;
+    const auto msSince = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double, std::milli>(to - from).count();
+    };
+
     Pacer pacer(qm::runner().getAnimationInterval());
     const bool paced = !o.headless || o.realtime;
     qm::DrawList list;
     while (code == kOk) {
         if (player && player->atEnd()) break;
+        const uint64_t frameNumber = qm::runner().frameCount();
+        const double frameGameTime = qm::runner().gameTime();
+        const auto frameStart = Clock::now();
         qm::runner().beginFrame();
         if (!o.headless && !win.pumpEvents()) break;
         if (player) {
@@ -331,7 +354,10 @@ int main(int argc, char** argv) {
         }
         qm::runner().endFrame();
         if (quitAsked) break;
-        if (!o.headless && qm::runner().isAnimating()) {
+        const auto updated = Clock::now();
+        // A window in the background (minimised or hidden) draws and presents nothing.
+        const bool shown = !o.headless && !win.inBackground();
+        if (shown && qm::runner().isAnimating()) {
             qm::runner().render(list);
             win.renderer()->drawFrame(list);
         }
@@ -345,9 +371,19 @@ int main(int argc, char** argv) {
             }
         }
         for (auto& task : qm::runner().takeAfterDraw()) task();
-        if (!o.headless) win.renderer()->present();
+        const auto drawn = Clock::now();
+        if (shown) win.renderer()->present();
+        if (frameTimes.isOpen()) {
+            const auto presented = Clock::now();
+            frameTimes.write(frameNumber, frameGameTime, msSince(started, presented),
+                             msSince(frameStart, updated), msSince(updated, drawn),
+                             msSince(drawn, presented), qm::runner().takeSceneChangeAsked());
+        }
         if (paced) pacer.wait();
     }
+    if (frameTimes.isOpen() && !frameTimes.close())
+        std::fprintf(stderr, "quillmoor: the frame times in %s are incomplete\n",
+                     o.frameTimes.c_str());
 
     qm::settings().flush();
     return finish(code);

@@ -352,9 +352,8 @@ void Ease::stop() {
 // ---------------------------------------------------------------- manager
 
 ActionManager::Target* ActionManager::find(const Node* node) const {
-    for (auto& t : targets_)
-        if (t->node == node) return t.get();
-    return nullptr;
+    Target* const* t = byNode_.find(node);
+    return t ? *t : nullptr;
 }
 
 void ActionManager::add(Node* node, ActionPtr action) {
@@ -364,6 +363,7 @@ void ActionManager::add(Node* node, ActionPtr action) {
         t = targets_.back().get();
         t->node = node;
         t->weak = node->weak();
+        byNode_.set(node, t);
     }
     action->startWithTarget(node);
     t->slots.push_back({std::move(action), false, frame_});
@@ -374,6 +374,7 @@ void ActionManager::removeAll(Node* node) {
     if (!t) return;
     auto slots = std::move(t->slots);  // stop() may run code that adds new actions
     t->slots.clear();
+    emptied_ = true;
     for (auto& s : slots)
         if (!s.removed) s.action->stop();
 }
@@ -405,40 +406,74 @@ Action* ActionManager::byTag(const Node* node, int tag) const {
 }
 
 void ActionManager::forget(Node* node) {
-    for (auto& t : targets_)
-        if (t->node == node) {
-            t->node = nullptr;
-            t->slots.clear();
-        }
-    for (auto& u : updates_)
-        if (u.first == node) u.first = nullptr;
-    if (!updating_) compact();
+    std::vector<Slot> dropped;  // released last: an action's closure may own other nodes
+    if (Target* t = find(node)) {
+        byNode_.erase(node);
+        t->node = nullptr;
+        // Let go of the node's memory now, while it is at hand, not at the sweep.
+        t->weak.reset();
+        dropped = std::move(t->slots);
+        t->slots.clear();
+        ++departed_;
+    }
+    dropUpdate(node);
+    compactIfWorthIt();
+}
+
+void ActionManager::dropUpdate(const Node* node) {
+    const size_t* at = updateAt_.find(node);
+    if (!at) return;
+    updates_[*at].first = nullptr;
+    updates_[*at].second.reset();
+    updateAt_.erase(node);
+    ++departed_;
+}
+
+void ActionManager::compactIfWorthIt() {
+    // Sweeping once the departed are as many as the rest keeps each departure at a constant
+    // cost on average.
+    if (!updating_ && departed_ > 16 && departed_ * 2 > targets_.size() + updates_.size())
+        compact();
 }
 
 void ActionManager::compact() {
+    // The kept keep their order; their entries in the index stay as they are.
+    for (auto& t : targets_)
+        if (t->node && t->slots.empty()) byNode_.erase(t->node);
     targets_.erase(std::remove_if(targets_.begin(), targets_.end(),
-                                  [](auto& t) { return t->node == nullptr || t->slots.empty(); }),
+                                  [](auto& t) { return !t->node || t->slots.empty(); }),
                    targets_.end());
-    updates_.erase(std::remove_if(updates_.begin(), updates_.end(),
-                                  [](auto& u) { return u.first == nullptr; }),
-                   updates_.end());
+    const auto gone = std::remove_if(updates_.begin(), updates_.end(),
+                                     [](auto& u) { return u.first == nullptr; });
+    if (gone != updates_.end()) {
+        updates_.erase(gone, updates_.end());
+        for (size_t i = 0; i < updates_.size(); ++i) updateAt_.set(updates_[i].first, i);
+    }
+    departed_ = 0;
+    emptied_ = false;
 }
 
 void ActionManager::scheduleUpdate(Node* node) {
-    for (auto& u : updates_)
-        if (u.first == node) return;
+    if (updateAt_.find(node)) return;
+    updateAt_.set(node, updates_.size());
     updates_.push_back({node, node->weak()});
 }
 
 void ActionManager::unscheduleUpdate(Node* node) {
-    for (auto& u : updates_)
-        if (u.first == node) u.first = nullptr;
-    if (!updating_) compact();
+    dropUpdate(node);
+    compactIfWorthIt();
 }
 
 void ActionManager::clear() {
+    // Emptied first: releasing the actions may destroy nodes, which come back to forget().
+    auto targets = std::move(targets_);
+    auto updates = std::move(updates_);
     targets_.clear();
     updates_.clear();
+    byNode_.clear();
+    updateAt_.clear();
+    departed_ = 0;
+    emptied_ = false;
 }
 
 void ActionManager::update(double dt) {
@@ -463,6 +498,7 @@ void ActionManager::update(double dt) {
         auto& s = t->slots;
         s.erase(std::remove_if(s.begin(), s.end(), [](const Slot& x) { return x.removed; }),
                 s.end());
+        if (s.empty()) emptied_ = true;
     }
     const size_t nUpdates = updates_.size();
     for (size_t i = 0; i < nUpdates; ++i) {
@@ -471,7 +507,8 @@ void ActionManager::update(double dt) {
         if (keep && keep->isRunning()) keep->update(float(dt));
     }
     updating_ = false;
-    compact();
+    // Most frames end with every target still busy: nothing to sweep.
+    if (departed_ || emptied_) compact();
 }
 
 }  // namespace qm

@@ -323,7 +323,76 @@ struct EaseElasticInOut {
     }
 };
 
+// A map from nodes to small values: open addressing in one array, so finding, adding and
+// dropping a node touch one or two cache lines and allocate nothing but when it grows.
+template <class V>
+class NodeMap {
+public:
+    V* find(const Node* key) {
+        const size_t i = indexOf(key);
+        return i == kNone ? nullptr : &slots_[i].value;
+    }
+    const V* find(const Node* key) const { return const_cast<NodeMap*>(this)->find(key); }
+    void set(const Node* key, V value) {
+        if (V* v = find(key)) {
+            *v = value;
+            return;
+        }
+        if ((used_ + 1) * 2 > slots_.size()) grow();
+        size_t i = start(key);
+        while (slots_[i].key != nullptr && slots_[i].key != gone()) i = (i + 1) & mask();
+        if (slots_[i].key == nullptr) ++used_;
+        slots_[i] = {key, value};
+        ++size_;
+    }
+    void erase(const Node* key) {
+        const size_t i = indexOf(key);
+        if (i == kNone) return;
+        slots_[i].key = gone();
+        --size_;
+    }
+    void clear() {
+        slots_.clear();
+        size_ = used_ = 0;
+    }
+    size_t size() const { return size_; }
+
+private:
+    struct Slot {
+        const Node* key = nullptr;  // null: never used; gone(): dropped
+        V value{};
+    };
+    static constexpr size_t kNone = ~size_t(0);
+    static const Node* gone() { return reinterpret_cast<const Node*>(uintptr_t(1)); }
+    size_t mask() const { return slots_.size() - 1; }
+    size_t start(const Node* key) const {
+        return size_t((uint64_t(uintptr_t(key)) >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask();
+    }
+    size_t indexOf(const Node* key) const {
+        if (slots_.empty() || key == nullptr || key == gone()) return kNone;
+        for (size_t i = start(key);; i = (i + 1) & mask()) {
+            if (slots_[i].key == key) return i;
+            if (slots_[i].key == nullptr) return kNone;
+        }
+    }
+    void grow() {
+        // Doubles while the live entries fill a quarter; otherwise sweeps out the dropped.
+        std::vector<Slot> old = std::move(slots_);
+        size_t n = old.empty() ? 64 : old.size();
+        while (size_ * 4 >= n) n *= 2;
+        slots_.assign(n, Slot{});
+        size_ = used_ = 0;
+        for (const Slot& s : old)
+            if (s.key != nullptr && s.key != gone()) set(s.key, s.value);
+    }
+    std::vector<Slot> slots_;  // a power of two long
+    size_t size_ = 0;          // live entries
+    size_t used_ = 0;          // live and dropped entries
+};
+
 // Runs every node's actions once a frame. Nodes register themselves when given an action.
+// Nodes are found through an index and departed ones are swept out in bulk, so giving up or
+// destroying any number of nodes costs time in proportion to their number.
 class ActionManager {
 public:
     void add(Node* node, ActionPtr action);
@@ -352,9 +421,17 @@ private:
         std::vector<Slot> slots;
     };
     Target* find(const Node* node) const;
-    std::vector<std::unique_ptr<Target>> targets_;
-    std::vector<std::pair<Node*, std::weak_ptr<Node>>> updates_;
+    void dropUpdate(const Node* node);
     void compact();
+    void compactIfWorthIt();
+    // In order of arrival, which is the order they run in; departed ones have a null node
+    // until the next sweep.
+    std::vector<std::unique_ptr<Target>> targets_;
+    NodeMap<Target*> byNode_;
+    std::vector<std::pair<Node*, std::weak_ptr<Node>>> updates_;
+    NodeMap<size_t> updateAt_;  // position in updates_
+    size_t departed_ = 0;       // null entries waiting for the sweep
+    bool emptied_ = false;      // some live target may have run out of actions
     bool updating_ = false;
     uint64_t frame_ = 0;
 };

@@ -47,4 +47,12 @@ void AudioEngine::stopAllEffects() {
     if (backend_) backend_->stopAllEffects();
 }
 
+void AudioEngine::pauseAll() {
+    if (backend_) backend_->pauseAll();
+}
+
+void AudioEngine::resumeAll() {
+    if (backend_) backend_->resumeAll();
+}
+
 }  // namespace qm

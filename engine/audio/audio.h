@@ -6,6 +6,8 @@
 //   writes a `missing` event.
 // - stopAllEffects stops every effect, looped ones included.
 // - Asking for the looped background track that is already playing changes nothing.
+// - pauseAll / resumeAll hold and resume what is playing (the game leaving and coming back to
+//   the screen); calls in between still start sounds, which play once resumed.
 #pragma once
 
 #include <memory>
@@ -21,6 +23,9 @@ public:
     virtual void playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
                             float gain) = 0;
     virtual void stopAllEffects() = 0;
+    // Holds every sound where it is (the game is off the screen), and lets it go on.
+    virtual void pauseAll() {}
+    virtual void resumeAll() {}
 };
 
 class AudioEngine {
@@ -37,6 +42,9 @@ public:
     unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f,
                         float pan = 0.0f, float gain = 1.0f);
     void stopAllEffects();
+    // While the game is in the background: music and effects held, then resumed.
+    void pauseAll();
+    void resumeAll();
 
 private:
     std::unique_ptr<AudioBackend> backend_;

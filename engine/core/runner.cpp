@@ -18,6 +18,7 @@ void SceneRunner::runWithScene(ScenePtr scene) {
     if (!scene) return;
     if (running_) return replaceScene(std::move(scene), 0);
     trace().emit("scene", {{"screen", scene->screenName()}, {"fade", 0}});
+    sceneChangeAsked_ = scene->screenName();
     running_ = std::move(scene);
     running_->onEnter();
     firstFramePending_ = true;
@@ -35,6 +36,7 @@ void SceneRunner::replaceScene(ScenePtr scene, float fadeSeconds) {
         running_->onEnterTransitionDidFinish();
     }
     trace().emit("scene", {{"screen", scene->screenName()}, {"fade", double(fadeSeconds)}});
+    sceneChangeAsked_ = scene->screenName();
     ScenePtr old = std::move(running_);
     running_ = std::move(scene);
     running_->onEnter();
@@ -126,11 +128,47 @@ void SceneRunner::render(DrawList& list) {
     }
 }
 
+std::string SceneRunner::takeSceneChangeAsked() {
+    std::string out;
+    out.swap(sceneChangeAsked_);
+    return out;
+}
+
+bool FrameTimeLog::open(const std::string& path) {
+    close();
+    file_ = std::fopen(path.c_str(), "w");
+    failed_ = false;
+    if (!file_) return false;
+    if (std::fputs("# frame\tgame_s\twall_ms\tupdate_ms\tdraw_ms\tpresent_ms\tscene\n", file_) < 0)
+        failed_ = true;
+    return true;
+}
+
+void FrameTimeLog::write(uint64_t frame, double gameSeconds, double wallMs, double updateMs,
+                         double drawMs, double presentMs, const std::string& sceneAsked) {
+    if (!file_) return;
+    // A screen name is one word; anything else is kept out of the columns.
+    std::string scene = sceneAsked.empty() ? "-" : sceneAsked;
+    for (char& c : scene)
+        if (c == '\t' || c == '\n' || c == '\r' || c == ' ') c = '_';
+    if (std::fprintf(file_, "%llu\t%.4f\t%.1f\t%.3f\t%.3f\t%.3f\t%s\n", (unsigned long long)frame,
+                     gameSeconds, wallMs, updateMs, drawMs, presentMs, scene.c_str()) < 0)
+        failed_ = true;
+}
+
+bool FrameTimeLog::close() {
+    if (!file_) return !failed_;
+    if (std::fclose(file_) != 0) failed_ = true;
+    file_ = nullptr;
+    return !failed_;
+}
+
 void SceneRunner::reset() {
     fade_ = Fade{};
     if (running_ && running_->isRunning()) running_->onExit();
     running_.reset();
     firstFramePending_ = false;
+    sceneChangeAsked_.clear();
     afterDraw_.clear();
     std::lock_guard<std::mutex> lock(queueMutex_);
     queue_.clear();

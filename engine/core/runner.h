@@ -19,9 +19,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -87,6 +89,10 @@ public:
 
     void reset();  // drop every scene (tests, shutdown)
 
+    // The screen of the last scene change asked for (runWithScene, replaceScene) since the
+    // last call, or "" when none was; the frame-time log marks frames with it.
+    std::string takeSceneChangeAsked();
+
 private:
     void finishFade();
 
@@ -106,9 +112,39 @@ private:
         double elapsed = 0;
         uint64_t startFrame = 0;  // the fade advances from the frame after it began
     } fade_;
+    std::string sceneChangeAsked_;
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
     std::vector<std::function<void()>> afterDraw_;
+};
+
+// The frame-time log: one line per frame of the loop, tab-separated, after a header line
+// that starts with '#':
+//
+//     frame  game_s  wall_ms  update_ms  draw_ms  present_ms  scene
+//
+// The frame's number and the game time at its start as the runner counts them; the wall time
+// from the program's start to the end of the frame; the wall times the frame spent updating
+// (tasks, input, script, actions), drawing (the draw list, the back-end, captures) and
+// presenting; and the screen of a scene change asked for during the frame (or before the
+// first one), or "-".
+class FrameTimeLog {
+public:
+    FrameTimeLog() = default;
+    ~FrameTimeLog() { close(); }
+    FrameTimeLog(const FrameTimeLog&) = delete;
+    FrameTimeLog& operator=(const FrameTimeLog&) = delete;
+
+    bool open(const std::string& path);
+    bool isOpen() const { return file_ != nullptr; }
+    void write(uint64_t frame, double gameSeconds, double wallMs, double updateMs, double drawMs,
+               double presentMs, const std::string& sceneAsked);
+    // Flushes and closes; false when a line could not be written.
+    bool close();
+
+private:
+    FILE* file_ = nullptr;
+    bool failed_ = false;
 };
 
 }  // namespace qm

@@ -1,16 +1,29 @@
 #include "engine/core/texture.h"
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <thread>
+#ifdef __linux__
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/runner.h"
 #include "engine/render/draw_list.h"
 
 namespace qm {
 
 namespace {
-ImageDecoder g_decoder = nullptr;
+// Read by the decode workers; set by the platform at start-up.
+std::atomic<ImageDecoder> g_decoder{nullptr};
 ImageEncoder g_encoder = nullptr;
 }  // namespace
 
@@ -20,6 +33,103 @@ void setImageEncoder(ImageEncoder e) { g_encoder = e; }
 bool encodePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h) {
     return g_encoder && g_encoder(path, rgba, w, h);
 }
+
+// One picture's decode, shared by the worker doing it and the texture waiting for it.
+struct Texture::DecodeJob {
+    enum State { Queued, Running, Done };
+    std::mutex mutex;
+    std::condition_variable done;
+    State state = Queued;
+    std::string path;
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    bool ok = false;
+
+    // Decodes unless someone else has started; then waits until the pixels are there.
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (state == Queued) {
+            state = Running;
+            lock.unlock();
+            const ImageDecoder decode = g_decoder;
+            std::vector<uint8_t> px;
+            int pw = 0, ph = 0;
+            const bool decoded = decode && decode(path, px, pw, ph);
+            lock.lock();
+            pixels = std::move(px);
+            w = pw;
+            h = ph;
+            ok = decoded;
+            state = Done;
+            done.notify_all();
+        }
+        done.wait(lock, [this] { return state == Done; });
+    }
+};
+
+// A few threads that decode pictures handed to them and post each finished one to the main
+// thread through the runner's queue.
+class TextureCache::Workers {
+public:
+    explicit Workers(SceneRunner* runner) : runner_(runner) {
+        // The cores left over by the main thread, at most four: on two cores one worker.
+        const unsigned n = std::clamp(usableCores() - 1, 1u, 4u);
+        for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { work(); });
+    }
+    ~Workers() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (auto& t : threads_) t.join();
+    }
+    void submit(std::shared_ptr<Texture::DecodeJob> job, std::function<void()> onDone) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back({std::move(job), std::move(onDone)});
+        }
+        wake_.notify_one();
+    }
+
+private:
+    static unsigned usableCores() {
+#ifdef __linux__
+        cpu_set_t set;
+        if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+            return unsigned(CPU_COUNT(&set));
+#endif
+        return std::max(1u, std::thread::hardware_concurrency());
+    }
+    void work() {
+#ifdef __linux__
+        // Below the main thread, which draws the frames: a decode may wait, a frame may not.
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+#endif
+        for (;;) {
+            Item item;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+                if (stopping_) return;
+                item = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            item.job->run();
+            runner_->postToMainThread(std::move(item.onDone));
+        }
+    }
+    struct Item {
+        std::shared_ptr<Texture::DecodeJob> job;
+        std::function<void()> onDone;
+    };
+    SceneRunner* runner_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Item> queue_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
 
 Texture::Texture(std::string name, std::string path, int w, int h)
     : name_(std::move(name)), path_(std::move(path)), w_(w), h_(h) {}
@@ -31,16 +141,41 @@ Texture::~Texture() {
     }
 }
 
+void Texture::adopt(DecodeJob& job) const {
+    // Called once the job is done; the worker no longer touches it.
+    job_.reset();
+    if (decoded_) return;
+    decoded_ = true;
+    if (!job.ok || job.w != w_ || job.h != h_) {
+        qm::log("picture %s could not be decoded", name_.c_str());
+        pixels_.clear();
+        return;
+    }
+    pixels_ = std::move(job.pixels);
+}
+
 const std::vector<uint8_t>& Texture::pixels() const {
-    if (!decoded_) {
-        decoded_ = true;
-        int w = 0, h = 0;
-        if (!g_decoder || !g_decoder(path_, pixels_, w, h) || w != w_ || h != h_) {
-            if (g_decoder) qm::log("picture %s could not be decoded", name_.c_str());
-            pixels_.clear();
-        }
+    if (decoded_) return pixels_;
+    if (job_) {
+        auto job = job_;  // adopt() lets go of job_
+        job->run();
+        adopt(*job);
+        return pixels_;
+    }
+    decoded_ = true;
+    int w = 0, h = 0;
+    const ImageDecoder decode = g_decoder;
+    if (!decode || !decode(path_, pixels_, w, h) || w != w_ || h != h_) {
+        if (decode) qm::log("picture %s could not be decoded", name_.c_str());
+        pixels_.clear();
     }
     return pixels_;
+}
+
+void Texture::releasePixels() {
+    if (!decoded_ || pixels_.empty()) return;  // nothing held, or nothing to hold
+    decoded_ = false;
+    std::vector<uint8_t>().swap(pixels_);
 }
 
 bool Texture::readPngSize(const std::string& path, int& w, int& h) {
@@ -56,26 +191,88 @@ bool Texture::readPngSize(const std::string& path, int& w, int& h) {
         if (b[i] != sig[i]) return false;
     if (b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R') return false;
     auto be = [&](int o) {
-        return int(b[o]) << 24 | int(b[o + 1]) << 16 | int(b[o + 2]) << 8 | int(b[o + 3]);
+        const uint32_t v = uint32_t(b[o]) << 24 | uint32_t(b[o + 1]) << 16 |
+                           uint32_t(b[o + 2]) << 8 | uint32_t(b[o + 3]);
+        return int(std::min<uint32_t>(v, 0x7fffffff));
     };
     w = be(16);
     h = be(20);
-    return w > 0 && h > 0 && w <= 16384 && h <= 16384;
+    return pictureSizeAllowed(w, h);
 }
+
+TextureCache::TextureCache() = default;
+TextureCache::~TextureCache() = default;
 
 std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
     auto it = cache_.find(name);
     if (it != cache_.end()) return it->second;
+    if (auto gone = letGo_.find(name); gone != letGo_.end()) {
+        std::shared_ptr<Texture> back = gone->second.lock();
+        letGo_.erase(gone);
+        if (back) {
+            cache_[name] = back;
+            return back;
+        }
+    }
     const std::string path = files().fullPathFor(name, "picture");
     if (path.empty()) return nullptr;
     int w = 0, h = 0;
     if (!Texture::readPngSize(path, w, h)) {
-        qm::log("picture %s is not a PNG", name.c_str());
+        qm::log(w > 0 && h > 0 ? "picture %s is too large" : "picture %s is not a PNG",
+                name.c_str());
         return nullptr;
     }
     auto tex = std::make_shared<Texture>(name, path, w, h);
     cache_[name] = tex;
+    if (decodeAhead_) startDecode(tex);
     return tex;
+}
+
+void TextureCache::startDecode(const std::shared_ptr<Texture>& tex) {
+    if (tex->decoded_ || tex->job_) return;
+    if (!workers_) workers_ = std::make_unique<Workers>(&runner());
+    auto job = std::make_shared<Texture::DecodeJob>();
+    job->path = tex->path();
+    tex->job_ = job;
+    std::weak_ptr<Texture> weak = tex;
+    workers_->submit(job, [this, weak, job] {
+        std::shared_ptr<Texture> t = weak.lock();
+        if (!t || t->job_ != job) return;  // gone, or its pixels were taken already
+        t->adopt(*job);
+        ready_.push_back(t);
+    });
+}
+
+std::shared_ptr<Texture> TextureCache::nextReadyForUpload() {
+    while (!ready_.empty()) {
+        std::shared_ptr<Texture> t = ready_.front().lock();
+        ready_.pop_front();
+        if (t) return t;
+    }
+    return nullptr;
+}
+
+void TextureCache::finishDecodes() {
+    for (auto& [name, tex] : cache_)
+        if (tex->job_) {
+            auto job = tex->job_;
+            job->run();
+            tex->adopt(*job);
+            ready_.push_back(tex);
+        }
+}
+
+void TextureCache::removeAllTextures() {
+    for (auto& [name, tex] : cache_) letGo_[name] = tex;
+    cache_.clear();
+    // Entries whose picture is gone are only names.
+    for (auto it = letGo_.begin(); it != letGo_.end();)
+        it = it->second.expired() ? letGo_.erase(it) : std::next(it);
+}
+
+void TextureCache::removeTextureForKey(const std::string& name) {
+    cache_.erase(name);
+    letGo_.erase(name);
 }
 
 void TextureCache::removeUnusedTextures() {

@@ -1,10 +1,16 @@
 // Pictures and the texture cache.
 //
-// A texture knows its size from the PNG header at once; its pixels are decoded only when a
-// back-end first draws it, so a headless run that never draws decodes nothing.
+// A texture knows its size from the PNG header at once. Its pixels are decoded when a back-end
+// first draws it, so a headless run that never draws decodes nothing; or, with the cache's
+// decode-ahead on (a window, where every screen is drawn), as soon as a screen asks for the
+// picture, on worker threads, while the screen is still being built. A finished decode is
+// handed to the main thread through the runner's queue, and the picture joins the cache's
+// list of pictures ready to go to the GPU, which a back-end takes a few at a time. A back-end
+// that keeps a picture on the GPU may release its CPU pixels.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +19,15 @@
 #include "engine/core/geometry.h"
 
 namespace qm {
+
+// The largest picture the game takes: 16384 on a side, and no more pixels than 2048 x 2048
+// (four full screens); a file claiming more is refused before anything is allocated.
+constexpr int64_t kMaxPictureSide = 16384;
+constexpr int64_t kMaxPicturePixels = int64_t(2048) * 2048;
+inline bool pictureSizeAllowed(int64_t w, int64_t h) {
+    return w > 0 && h > 0 && w <= kMaxPictureSide && h <= kMaxPictureSide &&
+           w * h <= kMaxPicturePixels;
+}
 
 class Texture {
 public:
@@ -23,19 +38,30 @@ public:
     int width() const { return w_; }
     int height() const { return h_; }
     Size size() const { return Size(float(w_), float(h_)); }
-    // RGBA pixels, decoded on first use; empty when the file cannot be decoded.
+    // RGBA pixels; empty when the file cannot be decoded. Decoded on first use, or taken from
+    // the decode-ahead (waiting for it if a worker is at it). Main thread only.
     const std::vector<uint8_t>& pixels() const;
+    // Whether the pixels are at hand without decoding or waiting.
+    bool pixelsReady() const { return decoded_; }
+    // Frees the CPU pixels (the GPU holds the picture); a later pixels() decodes again.
+    void releasePixels();
 
     // Back-end data (a GPU texture), owned by the back-end.
     void* backendHandle = nullptr;
 
     static bool readPngSize(const std::string& path, int& w, int& h);
 
+    struct DecodeJob;
+
 private:
+    friend class TextureCache;
+    void adopt(DecodeJob& job) const;
+
     std::string name_, path_;
     int w_, h_;
     mutable bool decoded_ = false;
     mutable std::vector<uint8_t> pixels_;
+    mutable std::shared_ptr<DecodeJob> job_;  // a decode handed to a worker
 };
 
 // Decoder for picture files into RGBA, supplied by a platform back-end.
@@ -49,18 +75,39 @@ bool encodePng(const std::string& path, const std::vector<uint8_t>& rgba, int w,
 
 class TextureCache {
 public:
+    TextureCache();
+    ~TextureCache();  // stops the workers; decodes in flight are dropped
+
     // The texture of a content name; null (and a `missing` event) when it cannot be found.
+    // A picture let go by the cache but still shown (by the screen that is leaving) is taken
+    // back rather than loaded again, so one picture never has two decoded copies.
     std::shared_ptr<Texture> addImage(const std::string& name);
     // Drops the cache's hold on every picture; pictures still shown stay alive with their
     // sprites.
-    void removeAllTextures() { cache_.clear(); }
+    void removeAllTextures();
     void removeUnusedTextures();
     // Forgets one picture, so that a file rewritten on disk (a capture) is read anew.
-    void removeTextureForKey(const std::string& name) { cache_.erase(name); }
+    void removeTextureForKey(const std::string& name);
     size_t size() const { return cache_.size(); }
 
+    // Decode new pictures ahead on worker threads (off: on first draw).
+    void setDecodeAhead(bool on) { decodeAhead_ = on; }
+    bool decodeAhead() const { return decodeAhead_; }
+    // The next picture whose decode-ahead has finished and that still lives, or null.
+    std::shared_ptr<Texture> nextReadyForUpload();
+    // Waits for every decode handed to the workers and hands it over (tests, benchmarks).
+    void finishDecodes();
+
+    class Workers;
+
 private:
+    void startDecode(const std::shared_ptr<Texture>& tex);
+
     std::map<std::string, std::shared_ptr<Texture>> cache_;
+    std::map<std::string, std::weak_ptr<Texture>> letGo_;  // dropped, maybe still shown
+    std::deque<std::weak_ptr<Texture>> ready_;
+    bool decodeAhead_ = false;
+    std::unique_ptr<Workers> workers_;  // started on the first decode ahead
 };
 
 }  // namespace qm

@@ -4,16 +4,18 @@ namespace qm {
 
 void DrawList::quad(const Texture* tex, Blend blend, const Vec2 c[4], float u0, float v0, float u1,
                     float v1, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    const int base = int(vertices.size());
+    if (batches.empty() || batches.back().texture != tex || batches.back().blend != blend)
+        batches.push_back({tex, blend, uint32_t(indices.size()), 0, uint32_t(vertices.size()), 0});
+    Batch& batch = batches.back();
+    const int base = int(batch.vertexCount);
     // Corners: bottom-left, bottom-right, top-left, top-right; v0 is the picture's top.
     vertices.push_back({c[0].x, c[0].y, r, g, b, a, u0, v1});
     vertices.push_back({c[1].x, c[1].y, r, g, b, a, u1, v1});
     vertices.push_back({c[2].x, c[2].y, r, g, b, a, u0, v0});
     vertices.push_back({c[3].x, c[3].y, r, g, b, a, u1, v0});
-    if (batches.empty() || batches.back().texture != tex || batches.back().blend != blend)
-        batches.push_back({tex, blend, uint32_t(indices.size()), 0});
     for (int i : {0, 1, 2, 2, 1, 3}) indices.push_back(base + i);
-    batches.back().indexCount += 6;
+    batch.indexCount += 6;
+    batch.vertexCount += 4;
 }
 
 void DrawList::rect(const Affine& world, Size size, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {

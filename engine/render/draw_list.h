@@ -19,10 +19,14 @@ struct Vertex {
     float u, v;  // 0..1, v down the picture
 };
 
+// A run of triangles drawn with one picture and blend mode. Its vertices are its own run of
+// the list's vertices, and its indices count from the batch's first vertex, so a back-end can
+// hand each batch only the vertices it uses.
 struct Batch {
     const Texture* texture = nullptr;  // null: plain colour
     Blend blend = Blend::Alpha;
     uint32_t firstIndex = 0, indexCount = 0;
+    uint32_t firstVertex = 0, vertexCount = 0;
 };
 
 class DrawList {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -65,7 +66,7 @@ TEST_F(ProgramTest, HelpListsTheOptions) {
     EXPECT_EQ(r.status, 0);
     for (const char* opt :
          {"--headless", "--script", "--trace", "--shots", "--seed", "--data-dir", "--content",
-          "--window", "--realtime", "--fullscreen", "--verbose", "--ads"})
+          "--window", "--realtime", "--fullscreen", "--verbose", "--ads", "--frame-times"})
         EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
 }
 
@@ -93,6 +94,42 @@ TEST_F(ProgramTest, ScriptedHeadlessRunWritesTraceAndShot) {
     EXPECT_EQ(again.out, r.out);
 }
 
+TEST_F(ProgramTest, FrameTimesGiveOneLinePerFrameAndMarkSceneChanges) {
+    write("s.txt", "wait 0.5\nshot first\nwait 0.1\n");
+    const Outcome r =
+        run("--headless --script s.txt --trace - --shots pics --seed 3 --frame-times ft.tsv");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto log = lines(slurp(dir_ + "/ft.tsv"));
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0], "# frame\tgame_s\twall_ms\tupdate_ms\tdraw_ms\tpresent_ms\tscene");
+    // The frames asked for by the trace's scene events, by their times.
+    std::vector<long> sceneFrames;
+    for (const std::string& l : lines(r.out))
+        if (l.find("\"ev\":\"scene\"") != std::string::npos)
+            sceneFrames.push_back(std::lround(std::stod(l.substr(5)) * 60));
+    ASSERT_GE(sceneFrames.size(), 2u) << r.out;  // the first screen and the one after it
+
+    std::vector<long> marked;
+    double lastWall = 0;
+    for (size_t i = 1; i < log.size(); ++i) {
+        std::istringstream in(log[i]);
+        long frame = -1;
+        double game = -1, wall = -1, update = -1, draw = -1, present = -1;
+        std::string scene;
+        in >> frame >> game >> wall >> update >> draw >> present >> scene;
+        ASSERT_FALSE(in.fail()) << log[i];
+        EXPECT_EQ(frame, long(i - 1)) << log[i];
+        EXPECT_NEAR(game, frame / 60.0, 1e-4) << log[i];
+        EXPECT_GE(wall, lastWall) << log[i];
+        lastWall = wall;
+        EXPECT_TRUE(update >= 0 && draw >= 0 && present >= 0) << log[i];
+        if (scene != "-") marked.push_back(frame);
+    }
+    EXPECT_EQ(marked, sceneFrames);
+    // Every frame run is there: 0.6 s of script are frames 0 to 35, and the run ends at 0.6 s.
+    EXPECT_EQ(log.size(), 1u + 36u);
+}
+
 TEST_F(ProgramTest, BadOptionsAndScriptsEndWithAMessage) {
     write("unknown.txt", "wait 0.1\nfly away\n");
     write("number.txt", "wait 0.1\ntap 10 ten\n");
@@ -115,6 +152,7 @@ TEST_F(ProgramTest, BadOptionsAndScriptsEndWithAMessage) {
         {"--headless --content /nonexistent-content", 2,
          "the content folder /nonexistent-content is not a folder"},
         {"--headless --content .", 2, "the content folder . holds no game content"},
+        {"--headless --frame-times /", 2, "cannot write the frame times to /"},
         {"--headless --script unknown.txt --trace -", 3, "unknown.txt:2: unknown command \"fly\""},
         {"--headless --script number.txt --trace -", 3, "number.txt:2: bad number \"ten\""},
         {"--headless --script node.txt --trace -", 3,

@@ -3,9 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/runner.h"
 #include "engine/input/events.h"
+#include "engine/platform/sdl/audio_mixer.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "tests/support/test_support.h"
 
@@ -142,6 +146,70 @@ TEST_F(SdlInputTest, MinimiseAndRestoreCallTheHooksOnce) {
     q.type = SDL_QUIT;
     win_.handle(q);
     EXPECT_TRUE(win_.quitRequested());
+}
+
+// Records what the window asks of the sound.
+class PauseLog : public AudioBackend {
+public:
+    explicit PauseLog(std::vector<std::string>& log) : log_(log) {}
+    void playMusic(const std::string&, bool) override {}
+    void setMusicVolume(float) override {}
+    void playEffect(unsigned, const std::string&, bool, float, float, float) override {}
+    void stopAllEffects() override {}
+    void pauseAll() override { log_.push_back("sound paused"); }
+    void resumeAll() override { log_.push_back("sound resumed"); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+TEST_F(SdlInputTest, HidingGoesToTheBackgroundWithTheSoundAndFocusChangesNothing) {
+    audio().setBackend(std::make_unique<PauseLog>(log_));
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    windowEvent(SDL_WINDOWEVENT_HIDDEN);
+    EXPECT_TRUE(win_.inBackground());
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);  // already there
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    windowEvent(SDL_WINDOWEVENT_SHOWN);
+    EXPECT_FALSE(win_.inBackground());
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(log_, (std::vector<std::string>{"sound paused", "background", "foreground",
+                                              "sound resumed"}));
+    audio().setBackend(nullptr);
+}
+
+TEST(SoundOutput, ProbedOnlyWhereSoundCanGo) {
+    struct Case {
+        std::vector<std::string> paths;
+        std::vector<std::pair<std::string, std::string>> env;
+        bool likely;
+    };
+    const Case cases[] = {
+        {{}, {}, false},  // a build machine: no card, no server, nothing asked
+        {{}, {{"XDG_RUNTIME_DIR", "/run/user/5"}, {"HOME", "/home/a"}}, false},
+        {{"/dev/snd/controlC0"}, {}, true},
+        {{"/run/user/5/pulse/native"}, {{"XDG_RUNTIME_DIR", "/run/user/5"}}, true},
+        {{"/run/user/5/pipewire-0"}, {{"XDG_RUNTIME_DIR", "/run/user/5"}}, true},
+        {{"/run/user/5/pulse/native"}, {}, false},  // no runtime folder to look in
+        {{"/home/a/.asoundrc"}, {{"HOME", "/home/a"}}, true},
+        {{"/etc/asound.conf"}, {}, true},
+        {{}, {{"SDL_AUDIODRIVER", "disk"}}, true},
+        {{}, {{"SDL_AUDIODRIVER", ""}}, false},
+        {{}, {{"PULSE_SERVER", "tcp:host"}}, true},
+    };
+    for (const Case& c : cases) {
+        const auto exists = [&](const std::string& p) {
+            return std::find(c.paths.begin(), c.paths.end(), p) != c.paths.end();
+        };
+        const auto env = [&](const char* name) -> const char* {
+            for (auto& [k, v] : c.env)
+                if (k == name) return v.c_str();
+            return nullptr;
+        };
+        EXPECT_EQ(soundOutputLikely(exists, env), c.likely)
+            << (c.paths.empty() ? "-" : c.paths[0]) << " "
+            << (c.env.empty() ? "-" : c.env[0].first);
+    }
 }
 
 }  // namespace

@@ -228,5 +228,79 @@ TEST_F(Actions, EasedShakeReturnsHome) {
     EXPECT_NEAR(node()->getPositionY(), 100, 1e-3);
 }
 
+TEST(NodeMap, FindsWhatIsSetThroughDropsAndGrowth) {
+    // Keys are only compared, never followed: addresses 16 bytes apart, as nodes lie.
+    const auto key = [](size_t i) {
+        return reinterpret_cast<const Node*>(uintptr_t(4096 + 16 * i));
+    };
+    NodeMap<size_t> map;
+    EXPECT_EQ(map.find(key(1)), nullptr);
+    for (size_t round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < 5000; ++i) map.set(key(i), i + round);
+        for (size_t i = 0; i < 5000; i += 2) map.erase(key(i));
+        map.erase(key(1 << 20));  // never there
+        EXPECT_EQ(map.size(), 2500u);
+        for (size_t i = 0; i < 5000; ++i) {
+            const size_t* v = map.find(key(i));
+            if (i % 2) {
+                ASSERT_NE(v, nullptr) << i;
+                EXPECT_EQ(*v, i + round);
+            } else {
+                EXPECT_EQ(v, nullptr) << i;
+            }
+        }
+        map.set(key(3), 7);  // changed in place, not added
+        EXPECT_EQ(*map.find(key(3)), 7u);
+        EXPECT_EQ(map.size(), 2500u);
+    }
+    map.clear();
+    EXPECT_EQ(map.find(key(3)), nullptr);
+    EXPECT_EQ(map.size(), 0u);
+}
+
+TEST_F(Actions, ManyNodesComeAndGoAndTheRestKeepTheirOrder) {
+    // Nodes leave in bulk, some from inside callbacks, and new ones arrive (maybe at a dead
+    // node's address): every survivor still runs its own actions once a frame, in the order
+    // the nodes got them, and a new node starts with nothing.
+    std::vector<int> order;
+    std::vector<std::shared_ptr<Node>> nodes;
+    for (int i = 0; i < 300; ++i) {
+        auto n = Node::create();
+        stage()->addChild(n);
+        n->runAction(RepeatForever::create(Sequence::create(
+            DelayTime::create(1.0 / 60), CallFunc::create([&order, i] { order.push_back(i); }))));
+        nodes.push_back(n);
+    }
+    // Node 7's callback removes node 8 on the first frame.
+    nodes[7]->runAction(CallFunc::create([&] {
+        nodes[8]->removeFromParent();
+        nodes[8].reset();
+    }));
+    frames(1);
+    for (int i = 0; i < 300; i += 3) {
+        if (!nodes[size_t(i)]) continue;
+        nodes[size_t(i)]->removeFromParent();
+        nodes[size_t(i)].reset();
+    }
+    std::vector<std::shared_ptr<Node>> arrivals;
+    for (int i = 0; i < 50; ++i) {
+        arrivals.push_back(Node::create());
+        stage()->addChild(arrivals.back());
+        EXPECT_EQ(arrivals.back()->getNumberOfRunningActions(), 0u);
+    }
+    order.clear();
+    frames(2);
+    std::vector<int> want;
+    for (int i = 0; i < 300; ++i)
+        if (i % 3 != 0 && i != 8) want.push_back(i);
+    std::vector<int> twice = want;
+    twice.insert(twice.end(), want.begin(), want.end());
+    EXPECT_EQ(order, twice);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (!nodes[i]) continue;
+        EXPECT_EQ(nodes[i]->getNumberOfRunningActions(), 1u) << i;
+    }
+}
+
 }  // namespace
 }  // namespace qm

@@ -185,6 +185,90 @@ BENCHMARK(BM_DrawFrameSpritesOnlyOpenGL)->Arg(1)->Unit(benchmark::kMillisecond)-
 void BM_DrawFrameSoftware(benchmark::State& state) { drawBench(state, "software"); }
 BENCHMARK(BM_DrawFrameSoftware)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// range(0) still sprites of 16 x 16 drawn from range(1) different pictures (a picture each, or
+// one for all): each picture is its own batch, so this shows what a batch costs as they grow.
+void BM_DrawScaling(benchmark::State& state) {
+    makePictures();
+    const int sprites = int(state.range(0)), kinds = int(state.range(1));
+    const std::string dir = g_pictures + "/scaling";
+    std::filesystem::create_directories(dir);
+    for (int k = 0; k < kinds; ++k) {
+        const std::string path = dir + "/p" + std::to_string(k) + ".png";
+        if (std::filesystem::exists(path)) continue;
+        std::vector<uint8_t> px(16 * 16 * 4);
+        for (size_t i = 0; i < px.size(); i += 4) {
+            px[i] = uint8_t(k * 7);
+            px[i + 1] = uint8_t(k * 13);
+            px[i + 2] = uint8_t(k * 29);
+            px[i + 3] = 255;
+        }
+        encodePng(path, px, 16, 16);
+    }
+    initEngine();
+    OffscreenRenderer offscreen;
+    engine().renderer = &offscreen;
+    if (!offscreen.start()) {
+        state.SkipWithError(offscreen.error().c_str());
+        return;
+    }
+    auto scene = Scene::create();
+    for (int i = 0; i < sprites; ++i) {
+        auto s = Sprite::create(dir + "/p" + std::to_string(i % kinds) + ".png");
+        s->setPosition(float(8 + (i * 17) % 944), float(8 + (i * 11) % 624));
+        scene->addChild(s);
+    }
+    runner().runWithScene(scene);
+    DrawList list;
+    runner().frame();
+    runner().render(list);
+    offscreen.drawFrame(list);  // pictures reach the GPU outside the timing
+    offscreen.backend()->finish();
+    for (auto _ : state) {
+        runner().render(list);
+        offscreen.drawFrame(list);
+        offscreen.backend()->finish();
+    }
+    state.counters["batches"] = double(list.batches.size());
+    runner().reset();
+    engine().renderer = nullptr;
+    shutdownEngine();
+}
+BENCHMARK(BM_DrawScaling)
+    ->Args({1000, 1000})
+    ->Args({10000, 10000})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A scene of range(0) nodes, each running an action, torn down (left and destroyed).
+void BM_Teardown(benchmark::State& state) {
+    initEngine();
+    const int nodes = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = Scene::create();
+        for (int i = 0; i < nodes; ++i) {
+            auto n = Node::create();
+            scene->addChild(n);
+            n->runAction(RepeatForever::create(RotateBy::create(1.0, 90)));
+        }
+        runner().runWithScene(scene);
+        scene.reset();
+        runner().frame();
+        state.ResumeTiming();
+        runner().reset();
+    }
+    shutdownEngine();
+}
+BENCHMARK(BM_Teardown)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace
 
 // An incoming bridge message with range(0) parameters decoded into a dictionary: linear in

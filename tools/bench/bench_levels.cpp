@@ -14,6 +14,7 @@
 #include "engine/core/files.h"
 #include "engine/core/runner.h"
 #include "engine/core/settings.h"
+#include "engine/core/texture.h"
 #include "engine/input/events.h"
 #include "engine/platform/headless/offscreen_renderer.h"
 #include "engine/platform/sdl/image_codec.h"
@@ -45,6 +46,8 @@ bool startEngine(OffscreenRenderer& offscreen, benchmark::State& state) {
     settings().setBoolForKey("touchState", true);
     installSdlImageCodec();
     SceneFile::clearCache();
+    // As in a window: pictures are decoded on worker threads while a screen is built.
+    textures().setDecodeAhead(true);
     engine().renderer = &offscreen;
     if (!offscreen.start()) {
         state.SkipWithError(offscreen.error().c_str());
@@ -180,6 +183,52 @@ void BM_FlyFrame(benchmark::State& state) {
     stopEngine();
 }
 BENCHMARK(BM_FlyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// range(0): the level, 20 s in; one shot of its frame written as a PNG file, as a script's
+// `shot` does (the frame drawn, read back and compressed).
+void BM_Shot(benchmark::State& state) {
+    const unsigned level = unsigned(state.range(0));
+    if (!isLevelBuilt(level)) {
+        state.SkipWithError("level not in this build");
+        return;
+    }
+    OffscreenRenderer offscreen;
+    if (!startEngine(offscreen, state)) return;
+    runner().runWithScene(createLevelScene(level));
+    DrawList list;
+    drawOneFrame(offscreen, list);
+    for (int i = 0; i < 20 * 60; ++i) runner().frame();
+    const std::string path = g_data + "/shot.png";
+    for (auto _ : state)
+        if (!renderToFile(path)) state.SkipWithError("no picture");
+    state.counters["bytes"] = double(std::filesystem::file_size(path));
+    stopEngine();
+}
+BENCHMARK(BM_Shot)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The compression of a shot alone: level range(0)'s frame, 20 s in, encoded as a PNG file.
+void BM_ShotEncode(benchmark::State& state) {
+    const unsigned level = unsigned(state.range(0));
+    if (!isLevelBuilt(level)) {
+        state.SkipWithError("level not in this build");
+        return;
+    }
+    OffscreenRenderer offscreen;
+    if (!startEngine(offscreen, state)) return;
+    runner().runWithScene(createLevelScene(level));
+    DrawList list;
+    drawOneFrame(offscreen, list);
+    for (int i = 0; i < 20 * 60; ++i) runner().frame();
+    drawOneFrame(offscreen, list);
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!offscreen.readPixels(rgba, w, h)) state.SkipWithError("no picture");
+    const std::string path = g_data + "/shot.png";
+    for (auto _ : state)
+        if (!encodePng(path, rgba, w, h)) state.SkipWithError("not written");
+    stopEngine();
+}
+BENCHMARK(BM_ShotEncode)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -37,6 +39,7 @@ public:
         if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0)
             log("audio: cannot play music \"%s\": %s", path.c_str(), Mix_GetError());
         Mix_VolumeMusic(volume_);
+        if (paused_) Mix_PauseMusic();
     }
 
     void setMusicVolume(float v) override {
@@ -50,6 +53,7 @@ public:
         if (!chunk) return;
         const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
         if (channel < 0) return;  // every channel busy: this effect is dropped
+        if (paused_) Mix_Pause(channel);
         Mix_Volume(channel, int(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
         const float p = std::clamp(pan, -1.0f, 1.0f);
         const Uint8 left = Uint8(255 * (p > 0 ? 1 - p : 1.0f));
@@ -58,6 +62,18 @@ public:
     }
 
     void stopAllEffects() override { Mix_HaltChannel(-1); }
+
+    void pauseAll() override {
+        paused_ = true;
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    }
+
+    void resumeAll() override {
+        paused_ = false;
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
 
 private:
     Mix_Chunk* load(const std::string& path) {
@@ -71,12 +87,37 @@ private:
 
     Mix_Music* music_ = nullptr;
     int volume_ = MIX_MAX_VOLUME;
+    bool paused_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;
 };
 
 }  // namespace
 
+bool soundOutputLikely(const std::function<bool(const std::string&)>& exists,
+                       const std::function<const char*(const char*)>& env) {
+    // A driver named by the user is theirs to try, and so is a sound server they point at.
+    for (const char* v : {"SDL_AUDIODRIVER", "AUDIODEV", "PULSE_SERVER", "PIPEWIRE_REMOTE"})
+        if (const char* s = env(v); s && *s) return true;
+    if (const char* run = env("XDG_RUNTIME_DIR"); run && *run) {
+        const std::string dir = run;
+        if (exists(dir + "/pulse/native") || exists(dir + "/pipewire-0")) return true;
+    }
+    // ALSA: a sound card, or a configuration that may send the sound elsewhere.
+    if (exists("/dev/snd/controlC0") || exists("/etc/asound.conf") || exists("/dev/dsp"))
+        return true;
+    if (const char* home = env("HOME"); home && *home && exists(std::string(home) + "/.asoundrc"))
+        return true;
+    return false;
+}
+
 std::unique_ptr<AudioBackend> makeMixerAudioBackend() {
+    const auto exists = [](const std::string& path) { return access(path.c_str(), F_OK) == 0; };
+    if (!soundOutputLikely(exists, [](const char* v) { return std::getenv(v); })) {
+        // Probing every audio driver on such a machine takes a tenth of a second and fills
+        // standard error with the drivers' complaints.
+        log("audio: no sound device or sound server found; the game plays silently");
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("audio: no audio system: %s", SDL_GetError());
         return nullptr;

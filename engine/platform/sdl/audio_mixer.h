@@ -1,19 +1,30 @@
 // Sound through SDL2_mixer: one music stream and mixing channels for effects.
 //
 // - makeMixerAudioBackend() opens the audio device (44.1 kHz stereo); it returns null when no
-//   device can be opened, and the caller then goes on silently.
+//   device can be opened, and the caller then goes on silently. On a machine with no sound
+//   card, no sound server and no audio setting in the environment it does not probe the
+//   drivers at all: it logs one line (seen with --verbose) and returns null at once.
+// - pauseAll / resumeAll hold and resume the music and every effect; sounds started while
+//   held start held.
 // - Effects: loop flag, pan (-1 left .. 1 right, with Mix_SetPanning) and gain (0 .. 1, with
 //   Mix_Volume) per effect. Pitch is not applied: SDL2_mixer has no pitch control, and the game
 //   only ever asks for 1.0.
 // - Decoded effects are kept per file for the life of the backend.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/audio/audio.h"
 
 namespace qm {
 
 std::unique_ptr<AudioBackend> makeMixerAudioBackend();
+
+// Whether the machine seems to have somewhere to send sound, asked through `exists` (a path)
+// and `env` (an environment variable, null when unset).
+bool soundOutputLikely(const std::function<bool(const std::string&)>& exists,
+                       const std::function<const char*(const char*)>& env);
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -16,6 +17,7 @@ namespace qm {
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : renderer_(renderer) {
     if (driverName() != "opengl") return;
     glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    glFlush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
     // The renderer's context is current once the renderer is made.
     if (SDL_GL_ExtensionSupported("GL_ARB_copy_image")) {
         glCopyImageSubData_ = reinterpret_cast<decltype(glCopyImageSubData_)>(
@@ -81,17 +83,52 @@ SDL_Texture* SdlRenderBackend::sdlTexture(const Texture* tex, Gpu& gpu, bool nea
     SDL_Texture*& out = nearest ? gpu.nearest : gpu.linear;
     if (out || !gpu.usable) return out;
     const int w = tex->width(), h = tex->height();
+    SDL_Texture* other = nearest ? gpu.linear : gpu.nearest;
     out = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!out) {
         // Without its first copy the picture cannot be shown; a missing second copy only
         // costs speed.
-        SDL_Texture* other = nearest ? gpu.linear : gpu.nearest;
         if (!other) gpu.usable = false;
         return other;
     }
-    SDL_UpdateTexture(out, nullptr, tex->pixels().data(), w * 4);
     SDL_SetTextureScaleMode(out, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    // The second copy comes from the first on the GPU when it can: the CPU pixels may be gone.
+    if (!other || !gpuCopy(other, out, w, h)) {
+        const std::vector<uint8_t>& px = tex->pixels();
+        if (px.size() == size_t(w) * size_t(h) * 4)
+            SDL_UpdateTexture(out, nullptr, px.data(), w * 4);
+    }
+    // Every later copy can be made from this one, so the CPU pixels can go; a backdrop keeps
+    // them until its copy in the frame's format is made.
+    const bool backdrop = gpu.opaque && w == targetW_ && h == targetH_ && !gpu.copy;
+    if (glCopyImageSubData_ && !backdrop) const_cast<Texture*>(tex)->releasePixels();
     return out;
+}
+
+bool SdlRenderBackend::gpuCopy(SDL_Texture* from, SDL_Texture* to, int w, int h) {
+    if (!glCopyImageSubData_) return false;
+    const unsigned src = glName(from), dst = glName(to);
+    if (!src || !dst) return false;
+    for (int i = 0; i < 32 && glGetError_() != GL_NO_ERROR; ++i) {
+    }  // errors left by earlier calls are not the copy's
+    // Both are RGBA8 inside whatever their upload format, so texels move unchanged.
+    glCopyImageSubData_(src, GL_TEXTURE_2D, 0, 0, 0, 0, dst, GL_TEXTURE_2D, 0, 0, 0, 0, w, h, 1);
+    if (glGetError_() == GL_NO_ERROR) return true;
+    glCopyImageSubData_ = nullptr;  // refused once, refused always
+    return false;
+}
+
+void SdlRenderBackend::uploadAhead() {
+    // Pictures decoded ahead go to the GPU a few at a time, so a screen's first frame finds
+    // them there without one frame paying for all of them.
+    const auto start = std::chrono::steady_clock::now();
+    const auto budget = std::chrono::microseconds(3000);
+    while (std::chrono::steady_clock::now() - start < budget) {
+        std::shared_ptr<Texture> tex = textures().nextReadyForUpload();
+        if (!tex) break;
+        Gpu* gpu = gpuTexture(tex.get());
+        if (gpu->usable && !gpu->linear && !gpu->nearest) sdlTexture(tex.get(), *gpu, false);
+    }
 }
 
 bool SdlRenderBackend::ensureTarget(int w, int h) {
@@ -107,9 +144,19 @@ bool SdlRenderBackend::ensureTarget(int w, int h) {
 }
 
 namespace {
+// Mesa's software rasteriser spends longer on each picture the more different pictures one
+// flush has used (10,000 in one frame cost 13 times what 1,000 do); handing it the frame in
+// runs of this many textured batches keeps the cost per batch flat.
+constexpr int kPicturesPerFlush = 256;
+// The vertex that index number `i` of the list (an index into the batch's own vertices)
+// points at.
+size_t vertexAt(const DrawList& list, const Batch& b, uint32_t i) {
+    return size_t(b.firstVertex) + size_t(list.indices[i]);
+}
+
 bool opaqueVertices(const DrawList& list, const Batch& b) {
-    for (uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; ++i)
-        if (list.vertices[size_t(list.indices[i])].a != 255) return false;
+    for (uint32_t i = b.firstVertex; i < b.firstVertex + b.vertexCount; ++i)
+        if (list.vertices[i].a != 255) return false;
     return true;
 }
 
@@ -124,7 +171,7 @@ bool texelsOnPixels(const DrawList& list, const Batch& b, const std::vector<SDL_
     for (uint32_t t = b.firstIndex; t + 3 <= b.firstIndex + b.indexCount; t += 3) {
         float shiftX = 0, shiftY = 0;
         for (int k = 0; k < 3; ++k) {
-            const SDL_Vertex& v = out[size_t(list.indices[t + k])];
+            const SDL_Vertex& v = out[vertexAt(list, b, t + k)];
             const float sx = v.tex_coord.x * texW - v.position.x;
             const float sy = v.tex_coord.y * texH - v.position.y;
             if (k == 0) {
@@ -145,7 +192,7 @@ bool coversOutput(const DrawList& list, const Batch& b, const std::vector<SDL_Ve
     if (b.indexCount != 6) return false;
     int corner[6];
     for (int k = 0; k < 6; ++k) {
-        const SDL_Vertex& v = out[size_t(list.indices[b.firstIndex + k])];
+        const SDL_Vertex& v = out[vertexAt(list, b, b.firstIndex + k)];
         const bool right = v.position.x == float(outW), bottom = v.position.y == float(outH);
         if ((!right && v.position.x != 0) || (!bottom && v.position.y != 0)) return false;
         if (v.tex_coord.x != (right ? 1.0f : 0.0f) || v.tex_coord.y != (bottom ? 1.0f : 0.0f))
@@ -184,14 +231,18 @@ bool SdlRenderBackend::copyCover(const DrawList& list, const Batch& b, int outW,
     if (!gpu->usable || !gpu->opaque || !coversOutput(list, b, vertices_, outW, outH)) return false;
     if (!gpu->copy) {
         // The frame's format, so the copy moves bytes and converts nothing.
-        std::vector<uint8_t> px(size_t(outW) * size_t(outH) * 4);
+        const std::vector<uint8_t>& rgba = b.texture->pixels();
+        if (rgba.size() != size_t(outW) * size_t(outH) * 4) return false;
+        std::vector<uint8_t> px(rgba.size());
         gpu->copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                       outW, outH);
         if (!gpu->copy) return false;
-        SDL_ConvertPixels(outW, outH, SDL_PIXELFORMAT_RGBA32, b.texture->pixels().data(), outW * 4,
+        SDL_ConvertPixels(outW, outH, SDL_PIXELFORMAT_RGBA32, rgba.data(), outW * 4,
                           SDL_PIXELFORMAT_ARGB8888, px.data(), outW * 4);
         SDL_UpdateTexture(gpu->copy, nullptr, px.data(), outW * 4);
         gpu->copyName = glName(gpu->copy);
+        // Drawn otherwise some day (moved, scaled), the picture is decoded again.
+        const_cast<Texture*>(b.texture)->releasePixels();
     }
     if (!targetName_) targetName_ = glName(target_);
     if (!gpu->copyName || !targetName_) return false;
@@ -208,6 +259,7 @@ bool SdlRenderBackend::copyCover(const DrawList& list, const Batch& b, int outW,
 
 void SdlRenderBackend::drawFrame(const DrawList& list) {
     LeakCheckPause pause;
+    uploadAhead();
     SDL_SetRenderTarget(renderer_, nullptr);
     int outW = 0, outH = 0;
     if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0) return;
@@ -242,6 +294,7 @@ void SdlRenderBackend::drawFrame(const DrawList& list) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
+    int texturedSinceFlush = 0;
     for (const Batch& b : list.batches) {
         if (b.indexCount == 0 || &b == cover) continue;
         SDL_BlendMode mode = b.blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -261,8 +314,14 @@ void SdlRenderBackend::drawFrame(const DrawList& list) {
         } else {
             SDL_SetRenderDrawBlendMode(renderer_, mode);
         }
-        SDL_RenderGeometry(renderer_, tex, vertices_.data(), int(vertices_.size()),
+        // Only the batch's own vertices: SDL checks every vertex it is handed.
+        SDL_RenderGeometry(renderer_, tex, vertices_.data() + b.firstVertex, int(b.vertexCount),
                            list.indices.data() + b.firstIndex, int(b.indexCount));
+        if (tex && glFlush_ && ++texturedSinceFlush >= kPicturesPerFlush) {
+            SDL_RenderFlush(renderer_);
+            glFlush_();
+            texturedSinceFlush = 0;
+        }
     }
     drawn_ = true;
 }

@@ -9,6 +9,12 @@
 // rasteriser about half as much. A frame that starts with an opaque picture covering the
 // whole output texel for pixel (a backdrop at the design size) starts as a copy of that
 // picture, made by OpenGL without drawing, in place of the clear and the full-screen quad.
+//
+// Once a picture has a GPU copy and OpenGL can copy between textures, its CPU pixels are
+// released: a second copy for the other filter comes from the first on the GPU (a backdrop's
+// copy in the frame's format is made before they go). Pictures the texture cache has decoded ahead
+// are sent to the GPU at the start of a frame, for at most a few milliseconds a frame, before they
+// are first drawn.
 #pragma once
 
 #include <memory>
@@ -60,6 +66,8 @@ private:
     static void destroy(Gpu& gpu);
     bool ensureTarget(int w, int h);
     bool copyCover(const DrawList& list, const Batch& b, int outW, int outH);
+    bool gpuCopy(SDL_Texture* from, SDL_Texture* to, int w, int h);
+    void uploadAhead();
     unsigned glName(SDL_Texture* tex);
 
     SDL_Renderer* renderer_;
@@ -71,6 +79,7 @@ private:
     // entry from a stale key left by a picture that died while another back-end was current.
     std::unordered_map<const Texture*, std::unique_ptr<Gpu>> gpu_;
     void (*glFinish_)() = nullptr;
+    void (*glFlush_)() = nullptr;
     // OpenGL entry points for copyCover (null: never copy).
     void (*glCopyImageSubData_)(unsigned, unsigned, int, int, int, int, unsigned, unsigned, int,
                                 int, int, int, int, int, int) = nullptr;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/runner.h"
 #include "engine/input/events.h"
@@ -135,6 +136,7 @@ bool SdlWindow::pumpEvents() {
 void SdlWindow::enterBackground() {
     if (background_) return;
     background_ = true;
+    audio().pauseAll();
     if (hooks_.background) hooks_.background();
 }
 
@@ -142,6 +144,7 @@ void SdlWindow::enterForeground() {
     if (!background_) return;
     background_ = false;
     if (hooks_.foreground) hooks_.foreground();
+    audio().resumeAll();
 }
 
 void SdlWindow::handle(const SDL_Event& e) {
@@ -162,10 +165,12 @@ void SdlWindow::handle(const SDL_Event& e) {
                     setSize(e.window.data1, e.window.data2);
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
                     enterBackground();
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN:
                     enterForeground();
                     break;
                 case SDL_WINDOWEVENT_CLOSE:

@@ -8,8 +8,12 @@
 // - A resize tells the scene runner the new size of the design's box (the whole window, or
 //   the letterbox with `--keep-aspect`), so touches keep mapping exactly onto the design; a
 //   touch that starts on a letterbox bar is no touch.
-// - Closing the window asks the program to quit; minimising (or the system's background
-//   notice) calls the background hook, restoring calls the foreground hook.
+// - Closing the window asks the program to quit. Minimising or hiding the window (or the
+//   system's background notice) sends the game to the background as a phone does when the
+//   game leaves the screen: sound paused, then the background hook; restoring or showing it
+//   calls the foreground hook and resumes the sound. Focus alone changes nothing, so a run in
+//   a window never depends on a window manager. In the background the program neither draws
+//   nor presents.
 // - The window class (X11 WM_CLASS, Wayland app id) is SDL's default, the program's name
 //   "quillmoor", which the desktop entry names as its StartupWMClass.
 #pragma once
@@ -54,6 +58,7 @@ public:
     // One event (tests feed synthetic ones).
     void handle(const SDL_Event& e);
     bool quitRequested() const { return quit_; }
+    bool inBackground() const { return background_; }
 
     SdlRenderBackend* renderer() const { return backend_.get(); }
     SDL_Window* window() const { return window_; }

@@ -1,0 +1,179 @@
+// The life of a picture's pixels: decoded ahead on workers and handed over through the frame
+// loop's queue, taken back by the cache while a leaving screen still shows it, released on
+// the CPU once the GPU has it, and every GPU copy still the picture's own pixels.
+#include "engine/core/texture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "engine/core/engine.h"
+#include "engine/core/files.h"
+#include "engine/core/runner.h"
+#include "engine/core/sprite.h"
+#include "engine/platform/headless/offscreen_renderer.h"
+#include "engine/platform/sdl/image_codec.h"
+#include "engine/render/draw_list.h"
+#include "tests/automation/fixture.h"
+
+namespace qm::test {
+namespace {
+
+class TextureTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        installSdlImageCodec();
+        dir_ = tempDir();
+        files().setContentRoot(dir_);
+    }
+    void TearDown() override {
+        runner().reset();
+        engine().renderer = nullptr;
+        EngineTest::TearDown();
+    }
+    std::string picture(const std::string& name, Color3B c, int w = 16, int h = 16) {
+        return std::filesystem::path(writePicture(dir_, name, w, h, c)).filename().string();
+    }
+    static Color3B first(const Texture& t) {
+        const auto& px = t.pixels();
+        return px.size() < 4 ? Color3B{1, 2, 3} : Color3B{px[0], px[1], px[2]};
+    }
+    Picture drawScene() {
+        DrawList list;
+        runner().render(list);
+        offscreen_.drawFrame(list);
+        Picture p;
+        EXPECT_TRUE(offscreen_.readPixels(p.rgba, p.w, p.h));
+        return p;
+    }
+    std::string dir_;
+    OffscreenRenderer offscreen_;
+};
+
+TEST_F(TextureTest, DecodedAheadPicturesArriveThroughTheFrameLoop) {
+    textures().setDecodeAhead(true);
+    const std::string names[] = {picture("a", {200, 10, 10}), picture("b", {10, 200, 10}),
+                                 picture("c", {10, 10, 200})};
+    std::vector<std::shared_ptr<Texture>> texs;
+    for (const auto& n : names) texs.push_back(textures().addImage(n));
+    // The workers hand their results to the main thread only: until a frame runs, nothing
+    // is ready, and nothing is taken for the GPU.
+    for (int i = 0; i < 200 && !texs[2]->pixelsReady(); ++i) {
+        runner().frame();
+        if (!texs[2]->pixelsReady()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    for (auto& t : texs) EXPECT_TRUE(t->pixelsReady()) << t->name();
+    std::vector<std::string> ready;
+    while (auto t = textures().nextReadyForUpload()) ready.push_back(t->name());
+    EXPECT_EQ(ready.size(), 3u);
+    EXPECT_EQ(first(*texs[1]), (Color3B{10, 200, 10}));
+
+    // Asked for at once, a picture whose decode is under way (or still queued) gets its own
+    // pixels, decoded once.
+    auto d = textures().addImage(picture("d", {1, 100, 250}));
+    EXPECT_EQ(first(*d), (Color3B{1, 100, 250}));
+    runner().frame();
+    runner().frame();
+    EXPECT_EQ(first(*d), (Color3B{1, 100, 250}));
+
+    // A picture gone before its decode comes back, and decodes still in flight when the
+    // engine shuts down, are dropped harmlessly.
+    for (int i = 0; i < 20; ++i) textures().addImage(picture("e" + std::to_string(i), {9, 9, 9}));
+    textures().removeAllTextures();
+    texs.clear();
+    d.reset();
+    runner().frame();
+    for (int i = 0; i < 20; ++i) textures().addImage(picture("f" + std::to_string(i), {9, 9, 9}));
+}
+
+TEST_F(TextureTest, APictureStillShownIsTakenBackNotLoadedTwice) {
+    const std::string name = picture("shared", {50, 60, 70});
+    auto held = textures().addImage(name);  // the leaving screen still shows it
+    textures().removeAllTextures();         // the next screen starts with an empty cache
+    EXPECT_EQ(textures().size(), 0u);
+    EXPECT_EQ(textures().addImage(name), held);
+    // Once nothing shows it, it is loaded anew: the file may have changed.
+    held.reset();
+    textures().removeAllTextures();
+    auto fresh = textures().addImage(name);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(textures().size(), 1u);
+    // A capture rewritten on disk is forgotten for good, even while it is still shown.
+    textures().removeTextureForKey(name);
+    EXPECT_NE(textures().addImage(name), fresh);
+}
+
+TEST_F(TextureTest, TheGpuKeepsThePictureAndTheCpuLetsGo) {
+    engine().renderer = &offscreen_;
+    ASSERT_TRUE(offscreen_.start()) << offscreen_.error();
+    if (offscreen_.backend()->driverName() != "opengl") GTEST_SKIP() << "no OpenGL";
+    // A backdrop with a pattern that any resampling would smear, copied into the frame, and
+    // one small picture drawn both texel for pixel and rotated.
+    std::vector<uint8_t> px(size_t(960) * 640 * 4);
+    for (int y = 0; y < 640; ++y)
+        for (int x = 0; x < 960; ++x) {
+            uint8_t* p = &px[(size_t(y) * 960 + x) * 4];
+            p[0] = uint8_t(x * 7);
+            p[1] = uint8_t(y * 3);
+            p[2] = uint8_t((x ^ y) & 0xff);
+            p[3] = 255;
+        }
+    ASSERT_TRUE(encodePng(dir_ + "/back.png", px, 960, 640));
+    const std::string dot = picture("dot", {250, 20, 120}, 40, 40);
+    Scene* scene = stage();
+    auto back = Sprite::create("back.png");
+    back->setPosition(480, 320);
+    scene->addChild(back);
+    auto straight = Sprite::create(dot);
+    straight->setPosition(100, 100);
+    scene->addChild(straight);
+    runner().frame();
+    Picture p = drawScene();
+    EXPECT_FALSE(back->getTexture()->pixelsReady());
+    EXPECT_FALSE(straight->getTexture()->pixelsReady());
+    ASSERT_EQ(p.w, 960);
+    bool same = true;
+    for (int y = 0; y < 640 && same; y += 7)
+        for (int x = 0; x < 960 && same; x += 5)
+            if (x < 60 || x > 140 || y < 500 || y > 600)  // away from the dot
+                same = std::equal(p.rgba.begin() + (size_t(y) * 960 + x) * 4,
+                                  p.rgba.begin() + (size_t(y) * 960 + x) * 4 + 4,
+                                  px.begin() + (size_t(y) * 960 + x) * 4);
+    EXPECT_TRUE(same) << "the backdrop did not reach the frame unchanged";
+    EXPECT_TRUE(near(p.atDesign(100, 100), Color3B{250, 20, 120}));
+
+    // The same picture turned needs its other GPU copy, made without the CPU pixels.
+    auto turned = Sprite::create(dot);
+    turned->setPosition(300, 300);
+    turned->setRotation(30);
+    scene->addChild(turned);
+    p = drawScene();
+    EXPECT_TRUE(near(p.atDesign(300, 300), Color3B{250, 20, 120}));
+    EXPECT_TRUE(near(p.atDesign(100, 100), Color3B{250, 20, 120}));
+    EXPECT_FALSE(turned->getTexture()->pixelsReady());
+}
+
+TEST_F(TextureTest, PicturesDecodedAheadReachTheGpuBeforeTheyAreDrawn) {
+    engine().renderer = &offscreen_;
+    ASSERT_TRUE(offscreen_.start()) << offscreen_.error();
+    textures().setDecodeAhead(true);
+    Scene* scene = stage();
+    auto hidden = Sprite::create(picture("later", {30, 200, 40}));
+    hidden->setVisible(false);  // shown on a later frame
+    scene->addChild(hidden);
+    textures().finishDecodes();
+    EXPECT_EQ(offscreen_.backend()->gpuTextureCount(), 0u);
+    drawScene();
+    EXPECT_EQ(offscreen_.backend()->gpuTextureCount(), 1u);
+    hidden->setVisible(true);
+    hidden->setPosition(200, 200);
+    const Picture p = drawScene();
+    EXPECT_TRUE(near(p.atDesign(200, 200), Color3B{30, 200, 40}));
+}
+
+}  // namespace
+}  // namespace qm::test
