@@ -21,6 +21,30 @@
 
 namespace qm {
 
+// Fully transparent pixels take the colour of their visible neighbours. Their own colour is
+// never seen directly, but linear filtering mixes it in at every edge where a picture is
+// scaled: a transparent black (as drawing programs leave it) made a thin dark ring wherever a
+// shape's edge met transparency, as around the characters' eyes.
+void bleedIntoTransparent(std::vector<uint8_t>& px, int w, int h) {
+    if (px.size() != size_t(w) * size_t(h) * 4) return;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            if (p[3] != 0) continue;
+            unsigned r = 0, g = 0, b = 0, n = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    const uint8_t* q = &px[(size_t(ny) * size_t(w) + size_t(nx)) * 4];
+                    if (q[3] == 0) continue;  // only visible pixels give their colour
+                    r += q[0], g += q[1], b += q[2], ++n;
+                }
+            if (n == 0) continue;
+            p[0] = uint8_t(r / n), p[1] = uint8_t(g / n), p[2] = uint8_t(b / n);
+        }
+}
+
 namespace {
 // Read by the decode workers; set by the platform at start-up.
 std::atomic<ImageDecoder> g_decoder{nullptr};
@@ -55,6 +79,7 @@ struct Texture::DecodeJob {
             std::vector<uint8_t> px;
             int pw = 0, ph = 0;
             const bool decoded = decode && decode(path, px, pw, ph);
+            if (decoded) bleedIntoTransparent(px, pw, ph);
             lock.lock();
             pixels = std::move(px);
             w = pw;
@@ -169,6 +194,7 @@ const std::vector<uint8_t>& Texture::pixels() const {
         if (decode) qm::log("picture %s could not be decoded", name_.c_str());
         pixels_.clear();
     }
+    bleedIntoTransparent(pixels_, w_, h_);
     return pixels_;
 }
 

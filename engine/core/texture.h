@@ -64,6 +64,11 @@ private:
     mutable std::shared_ptr<DecodeJob> job_;  // a decode handed to a worker
 };
 
+// Gives every fully transparent pixel the average colour of its visible neighbours (their
+// alpha stays 0), so that linear filtering at a shape's edge does not darken it. Applied to
+// every picture as it is decoded.
+void bleedIntoTransparent(std::vector<uint8_t>& rgba, int w, int h);
+
 // Decoder for picture files into RGBA, supplied by a platform back-end.
 using ImageDecoder = bool (*)(const std::string& path, std::vector<uint8_t>& rgba, int& w, int& h);
 void setImageDecoder(ImageDecoder d);

@@ -177,3 +177,29 @@ TEST_F(TextureTest, PicturesDecodedAheadReachTheGpuBeforeTheyAreDrawn) {
 
 }  // namespace
 }  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+// A transparent pixel next to a visible one takes its colour (so filtering at the edge does
+// not darken it) and stays transparent; one with no visible neighbour keeps its colour.
+TEST(BleedIntoTransparent, EdgesTakeTheirNeighboursColour) {
+    std::vector<uint8_t> px = {
+        200, 100, 50, 255,  // visible
+        0,   0,   0,  0,    // beside it: its colour
+        0,   0,   0,  0,    // beside only transparent pixels: unchanged
+        0,   0,   0,  0,    // beside the half-visible one: its colour
+        10,  20,  30, 128,  // half visible
+        0,   0,   0,  0,    // between two visible pixels: their average
+        250, 220, 90, 255,
+    };
+    bleedIntoTransparent(px, 7, 1);
+    const std::vector<uint8_t> want = {
+        200, 100, 50, 255, 200, 100, 50,  0,   0,  0, 0,   0,   10, 20,
+        30,  0,   10, 20,  30,  128, 130, 120, 60, 0, 250, 220, 90, 255,
+    };
+    EXPECT_EQ(px, want);
+}
+
+}  // namespace
+}  // namespace qm::test
