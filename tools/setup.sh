@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine is missing, builds, and then plays or tests.
 #   tools/setup.sh play [game options...]   build and start the game in a window
-#   tools/setup.sh test                     build both presets and run every test in each
+#   tools/setup.sh test                     build both presets and run every test in each, then
+#                                           every fuzz target briefly (fuzz preset)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,10 +10,11 @@ packages=(
   build-essential cmake ninja-build pkg-config python3 git
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libjansson-dev libcurl4-openssl-dev
   libpugixml-dev libcli11-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev
+  libpng-dev zlib1g-dev
   libegl-mesa0 libgl1-mesa-dri openjdk-17-jdk-headless xdg-utils clang-format
   librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame fonts-dejavu-core imagemagick
   dpkg-dev desktop-file-utils appstream groff-base ffmpeg
+  clang libclang-rt-14-dev
 )
 
 install_missing() {
@@ -57,6 +59,9 @@ case "$mode" in
       echo "== $preset tests"
       ctest --preset "$preset" -j "$jobs" || status=1
     done
+    # Every fuzz target on its corpus for a short while (a minute and a half in all).
+    echo "== fuzz targets"
+    QM_FUZZ_SECONDS=${QM_FUZZ_SECONDS:-15} tools/fuzz.sh || status=1
     exit $status
     ;;
   *)

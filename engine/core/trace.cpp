@@ -68,15 +68,17 @@ void escape(std::string& out, uint32_t cp) {
 }
 
 // Text that is not UTF-8, written the way the rest is (ASCII, escapes as the JSON library
-// writes them) with each byte that is not part of a UTF-8 sequence as \uDC80 + byte, the
-// usual lossless stand-in ("surrogate escape"): a reader gets the bytes back exactly.
+// writes them) with each byte that is not part of a UTF-8 sequence as the four characters
+// \xHH (a JSON "\\xHH"): still strictly valid JSON, which a lone surrogate escape is not.
 std::string quoteBytes(const std::string& s) {
     std::string out = "\"";
     for (size_t i = 0; i < s.size();) {
         uint32_t cp = 0;
         const size_t n = utf8At(s, i, cp);
         if (n == 0) {
-            escape(out, 0xDC00 + static_cast<unsigned char>(s[i]));
+            char b[8];
+            std::snprintf(b, sizeof b, "\\\\x%02X", unsigned(static_cast<unsigned char>(s[i])));
+            out += b;
             ++i;
             continue;
         }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <jansson.h>
 
 #include <fstream>
 
@@ -128,24 +129,30 @@ TEST(TraceLines, EncodingIsExact) {
               "{\"t\":2.000,\"ev\":\"probe\",\"pos\":[1,2],\"v\":1}");
 }
 
-// Text that is not UTF-8 keeps its bytes: each stray byte is written as \uDC80 + byte (the
-// usual surrogate escape), the rest exactly as for good text.
+// Text that is not UTF-8 keeps its bytes: each stray byte is written as the four characters
+// \xHH, the rest exactly as for good text, and every line stays strictly valid JSON.
 TEST(TraceLines, TextThatIsNotUtf8IsKeptEscaped) {
     struct Case {
         std::string text;
         const char* quoted;
     };
     const Case cases[] = {
-        {"plain", "\"plain\""},
+        {"plain", R"("plain")"},
         {"ab\xff"
          "c",
-         "\"ab\\uDCFFc\""},
-        {"\xc3\xa9\x80", "\"\\u00E9\\uDC80\""},
-        {"\xf0\x9f\x98\x80\xc0", "\"\\uD83D\\uDE00\\uDCC0\""},
-        {"\xed\xa0\x80", "\"\\uDCED\\uDCA0\\uDC80\""},  // a surrogate is not UTF-8
-        {std::string("q\"\n\x01\xfe", 5), "\"q\\\"\\n\\u0001\\uDCFE\""},
+         R"("ab\\xFFc")"},
+        {"\xc3\xa9\x80", R"("\u00E9\\x80")"},
+        {"\xf0\x9f\x98\x80\xc0", R"("\uD83D\uDE00\\xC0")"},
+        {"\xed\xa0\x80", R"("\\xED\\xA0\\x80")"},  // a surrogate is not UTF-8
+        {std::string("q\"\n\x01\xfe", 5), R"("q\"\n\u0001\\xFE")"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Trace::quote(c.text), c.quoted) << c.text;
+    for (const Case& c : cases) {
+        EXPECT_EQ(Trace::quote(c.text), c.quoted) << c.text;
+        json_error_t error;
+        json_t* j = json_loads(("[" + Trace::quote(c.text) + "]").c_str(), 0, &error);
+        EXPECT_TRUE(j) << c.text << ": " << error.text;
+        json_decref(j);
+    }
 }
 
 }  // namespace
