@@ -139,10 +139,10 @@ LASHES_GIRL2 = [
 ]
 
 
-def lashes(spec, cx, side):
+def lashes(style, cx, side):
     """Lashes of one eye. Angles are given for the eye on the left of the picture (outer corner
     at 180 degrees); the other eye mirrors them."""
-    colour, angles, length, curl, width, lower, tips = spec
+    colour, angles, length, curl, width, lower, tips = style
     out = []
     for i, deg in enumerate(angles):
         d = deg if side < 0 else 180 - deg
@@ -169,8 +169,8 @@ def lashes(spec, cx, side):
 
 
 def lash_picture(category, n):
-    spec = (LASHES_GIRL1 if category == 2 else LASHES_GIRL2)[n - 1]
-    return slot_svg(category, both_eyes(lambda cx, side: lashes(spec, cx, side)))
+    style = (LASHES_GIRL1 if category == 2 else LASHES_GIRL2)[n - 1]
+    return slot_svg(category, both_eyes(lambda cx, side: lashes(style, cx, side)))
 
 
 # ---- category 3: lips (girl 1)
@@ -299,9 +299,9 @@ def thumbnail(category, n):
         kind, colour = BLUSH[n - 1]
         return card(zoom(blush(kind, colour, 0, 0), 0, 0, 1.7), SKIN[1])
     if category in (2, 5):
-        spec = (LASHES_GIRL1 if category == 2 else LASHES_GIRL2)[n - 1]
+        style = (LASHES_GIRL1 if category == 2 else LASHES_GIRL2)[n - 1]
         skin = SKIN[1 if category == 2 else 2]
-        return card(zoom(eye_base("#8a5330" if category == 2 else LENS_IRIS[2]) + lashes(spec, -33, -1),
+        return card(zoom(eye_base("#8a5330" if category == 2 else LENS_IRIS[2]) + lashes(style, -33, -1),
                          -38, -101, 1.1), skin)
     if category == 3:
         colour, extra = LIPS[n - 1]

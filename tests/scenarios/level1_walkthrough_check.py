@@ -1,5 +1,5 @@
 """Checks the trace and shots of level1_walkthrough.script: launch -> map -> level 1 played
-through -> level-up overlay -> home -> map, each step of Part-style tables to the frame."""
+through -> level-up overlay -> home -> map, each step of the level's tables to the frame."""
 import os
 import sys
 

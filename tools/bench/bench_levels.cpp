@@ -22,6 +22,7 @@
 #include "engine/timeline/scene_file.h"
 #include "levels/GamePlayScenceDesigning/GamePlayScenceDesigning.h"
 #include "levels/GamePlayScenceInagurationSpa/GamePlayScenceInagurationSpa.h"
+#include "levels/frame/LevelFrame.h"
 
 using namespace qm;
 
@@ -69,6 +70,23 @@ void stopEngine() {
     shutdownEngine();
 }
 
+// Level n on stage in a started engine, its first frame drawn and `seconds` of play run
+// without drawing (20 s: its loading overlay gone, its opening played); null, with the
+// benchmark skipped, when the level is not in this build.
+template <class L = LevelFrame>
+L* levelRunning(unsigned n, OffscreenRenderer& offscreen, DrawList& list, double seconds,
+                benchmark::State& state) {
+    if (!isLevelBuilt(n)) {
+        state.SkipWithError("level not in this build");
+        return nullptr;
+    }
+    runner().runWithScene(createLevelScene(n));
+    auto* level = dynamic_cast<L*>(runner().getRunningScene()->getChildren().front().get());
+    drawOneFrame(offscreen, list);
+    for (int i = 0; i < int(seconds * 60); ++i) runner().frame();
+    return level;
+}
+
 // range(0): the level. Scene files stay parsed between rounds (as they do in a run); the
 // pictures are decoded and uploaded anew, since every level starts with an empty texture cache.
 void BM_LevelBuildAndFirstFrame(benchmark::State& state) {
@@ -96,18 +114,11 @@ BENCHMARK(BM_LevelBuildAndFirstFrame)
 
 // range(0): the level, 20 s after its start (its loading overlay gone, its opening played).
 void BM_LevelFrame(benchmark::State& state) {
-    const unsigned level = unsigned(state.range(0));
-    if (!isLevelBuilt(level)) {
-        state.SkipWithError("level not in this build");
-        return;
-    }
     OffscreenRenderer offscreen;
     if (!startEngine(offscreen, state)) return;
-    runner().runWithScene(createLevelScene(level));
     DrawList list;
-    drawOneFrame(offscreen, list);
-    for (int i = 0; i < 20 * 60; ++i) runner().frame();
-    for (auto _ : state) drawOneFrame(offscreen, list);
+    if (levelRunning(unsigned(state.range(0)), offscreen, list, 20, state))
+        for (auto _ : state) drawOneFrame(offscreen, list);
     stopEngine();
 }
 BENCHMARK(BM_LevelFrame)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -119,11 +130,9 @@ BENCHMARK(BM_LevelFrame)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->UseR
 void BM_RubFrame(benchmark::State& state) {
     OffscreenRenderer offscreen;
     if (!startEngine(offscreen, state)) return;
-    runner().runWithScene(createLevelScene(4));
-    auto* spa = dynamic_cast<GamePlayScenceInagurationSpa*>(
-        runner().getRunningScene()->getChildren().front().get());
     DrawList list;
-    drawOneFrame(offscreen, list);
+    auto* spa = levelRunning<GamePlayScenceInagurationSpa>(4, offscreen, list, 0, state);
+    if (!spa) return stopEngine();
     for (int i = 0; i < 60 * 60 && !spa->itemReady[0]; ++i) runner().frame();
     Node* main = spa->mainNode();
     Node* mask = main->findNode("WorkingItem1");
@@ -164,12 +173,9 @@ BENCHMARK(BM_RubFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_FlyFrame(benchmark::State& state) {
     OffscreenRenderer offscreen;
     if (!startEngine(offscreen, state)) return;
-    runner().runWithScene(createLevelScene(7));
-    auto* studio = dynamic_cast<GamePlayScenceDesigning*>(
-        runner().getRunningScene()->getChildren().front().get());
     DrawList list;
-    drawOneFrame(offscreen, list);
-    for (int i = 0; i < 20 * 60; ++i) runner().frame();
+    auto* studio = levelRunning<GamePlayScenceDesigning>(7, offscreen, list, 20, state);
+    if (!studio) return stopEngine();
     int frame = 0;
     for (auto _ : state) {
         if (frame++ % 42 == 0) {
@@ -187,17 +193,10 @@ BENCHMARK(BM_FlyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 // range(0): the level, 20 s in; one shot of its frame written as a PNG file, as a script's
 // `shot` does (the frame drawn, read back and compressed).
 void BM_Shot(benchmark::State& state) {
-    const unsigned level = unsigned(state.range(0));
-    if (!isLevelBuilt(level)) {
-        state.SkipWithError("level not in this build");
-        return;
-    }
     OffscreenRenderer offscreen;
     if (!startEngine(offscreen, state)) return;
-    runner().runWithScene(createLevelScene(level));
     DrawList list;
-    drawOneFrame(offscreen, list);
-    for (int i = 0; i < 20 * 60; ++i) runner().frame();
+    if (!levelRunning(unsigned(state.range(0)), offscreen, list, 20, state)) return stopEngine();
     const std::string path = g_data + "/shot.png";
     for (auto _ : state)
         if (!renderToFile(path)) state.SkipWithError("no picture");
@@ -208,17 +207,10 @@ BENCHMARK(BM_Shot)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 // The compression of a shot alone: level range(0)'s frame, 20 s in, encoded as a PNG file.
 void BM_ShotEncode(benchmark::State& state) {
-    const unsigned level = unsigned(state.range(0));
-    if (!isLevelBuilt(level)) {
-        state.SkipWithError("level not in this build");
-        return;
-    }
     OffscreenRenderer offscreen;
     if (!startEngine(offscreen, state)) return;
-    runner().runWithScene(createLevelScene(level));
     DrawList list;
-    drawOneFrame(offscreen, list);
-    for (int i = 0; i < 20 * 60; ++i) runner().frame();
+    if (!levelRunning(unsigned(state.range(0)), offscreen, list, 20, state)) return stopEngine();
     drawOneFrame(offscreen, list);
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
