@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/core/utf8.h"
+
 namespace qm::bridge {
 
 namespace {
@@ -21,35 +23,11 @@ using JsonPtr = std::unique_ptr<json_t, JsonFree>;
 std::string validUtf8(const std::string& s) {
     std::string out;
     out.reserve(s.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const size_t n = s.size();
-    size_t i = 0;
-    while (i < n) {
-        const unsigned char c = p[i];
-        size_t len = 0;
-        unsigned cp = 0, min = 0;
-        if (c < 0x80) {
-            out += char(c);
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            len = 2, cp = c & 0x1F, min = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3, cp = c & 0x0F, min = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4, cp = c & 0x07, min = 0x10000;
-        }
-        bool ok = len != 0 && i + len <= n;
-        for (size_t k = 1; ok && k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                ok = false;
-            else
-                cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        ok = ok && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-        if (ok) {
-            out.append(s, i, len);
-            i += len;
+    uint32_t cp = 0;
+    for (size_t i = 0; i < s.size();) {
+        if (const size_t n = utf8SequenceAt(s, i, cp)) {
+            out.append(s, i, n);
+            i += n;
         } else {
             out += "\xEF\xBF\xBD";
             ++i;

@@ -12,6 +12,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
+#include "engine/core/utf8.h"
 
 namespace qm {
 
@@ -117,39 +118,6 @@ bool Settings::writeWhole(const std::string& path, const std::string& text) {
 
 namespace {
 
-bool validUtf8(const std::string& s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t n = 0;
-        uint32_t cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            n = 1, cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            n = 2, cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            n = 3, cp = c & 0x07;
-        } else {
-            return false;
-        }
-        for (size_t k = 1; k <= n; ++k) {
-            if (i + k >= s.size()) return false;
-            const unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
-        if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) ||
-            cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += n + 1;
-    }
-    return true;
-}
-
 std::string toHex(const std::string& s) {
     static const char* digits = "0123456789abcdef";
     std::string out;
@@ -184,7 +152,7 @@ std::string Settings::serialize(const std::map<std::string, Value>& values) {
     json_t* root = json_object();
     for (auto& [k, v] : values) {
         // A key that is not UTF-8 cannot be written as JSON at all; it stays in memory only.
-        if (!validUtf8(k)) continue;
+        if (!isUtf8(k)) continue;
         json_t* j = nullptr;
         if (auto* b = std::get_if<bool>(&v)) {
             j = json_boolean(*b);
@@ -192,7 +160,7 @@ std::string Settings::serialize(const std::map<std::string, Value>& values) {
             j = json_integer(*i);
         } else {
             const std::string& text = std::get<std::string>(v);
-            if (validUtf8(text))
+            if (isUtf8(text))
                 j = json_stringn(text.data(), text.size());
             else
                 j = json_pack("{s:s}", "bytes", toHex(text).c_str());

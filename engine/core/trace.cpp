@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/utf8.h"
+
 namespace qm {
 
 Trace::~Trace() { close(); }
@@ -32,35 +34,6 @@ void Trace::close() {
 
 namespace {
 
-// The length of the UTF-8 sequence at s[i] and its code point; 0 when the bytes there are not
-// UTF-8 (a stray byte, a cut or overlong sequence, a surrogate, a value beyond Unicode).
-size_t utf8At(const std::string& s, size_t i, uint32_t& cp) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t n;
-    if (c < 0x80) {
-        cp = c;
-        return 1;
-    } else if ((c & 0xE0) == 0xC0) {
-        n = 2, cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-        n = 3, cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-        n = 4, cp = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; ++k) {
-        const unsigned char cc = static_cast<unsigned char>(s[i + k]);
-        if ((cc & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (cc & 0x3F);
-    }
-    if ((n == 2 && cp < 0x80) || (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) ||
-        cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return n;
-}
-
 void escape(std::string& out, uint32_t cp) {
     char b[16];
     std::snprintf(b, sizeof b, "\\u%04X", unsigned(cp));
@@ -74,7 +47,7 @@ std::string quoteBytes(const std::string& s) {
     std::string out = "\"";
     for (size_t i = 0; i < s.size();) {
         uint32_t cp = 0;
-        const size_t n = utf8At(s, i, cp);
+        const size_t n = utf8SequenceAt(s, i, cp);
         if (n == 0) {
             char b[8];
             std::snprintf(b, sizeof b, "\\\\x%02X", unsigned(static_cast<unsigned char>(s[i])));

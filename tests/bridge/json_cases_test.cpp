@@ -16,6 +16,7 @@
 
 #include "engine/bridge/bridge.h"
 #include "engine/bridge/json.h"
+#include "engine/core/utf8.h"
 #include "promo/NDKHelper.h"
 #include "promo/NDKHelperJni.h"
 #include "tests/support/test_support.h"
@@ -298,22 +299,10 @@ std::string message(const Case& c) {
 // UTF-8 to the UTF-16 of a Java string; false for text no Java string can hold.
 bool toUtf16(const std::string& s, std::vector<jchar>& out) {
     out.clear();
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    uint32_t cp = 0;
     for (size_t i = 0; i < s.size();) {
-        const unsigned c = p[i];
-        const size_t len = c < 0x80             ? 1
-                           : (c & 0xE0) == 0xC0 ? 2
-                           : (c & 0xF0) == 0xE0 ? 3
-                           : (c & 0xF8) == 0xF0 ? 4
-                                                : 0;
-        if (len == 0 || i + len > s.size()) return false;
-        unsigned cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        for (size_t k = 1; k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        static const unsigned least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        const size_t len = utf8SequenceAt(s, i, cp);
+        if (len == 0) return false;
         if (cp >= 0x10000) {
             out.push_back(jchar(0xD800 + ((cp - 0x10000) >> 10)));
             out.push_back(jchar(0xDC00 + ((cp - 0x10000) & 0x3FF)));
@@ -323,11 +312,6 @@ bool toUtf16(const std::string& s, std::vector<jchar>& out) {
         i += len;
     }
     return true;
-}
-
-bool isUtf8(const std::string& s) {
-    std::vector<jchar> ignored;
-    return toUtf16(s, ignored);
 }
 
 bool allTextIsUtf8(const Dict& d);

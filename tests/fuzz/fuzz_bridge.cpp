@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/runner.h"
 #include "engine/core/scene.h"
+#include "engine/core/utf8.h"
 #include "promo/BridgeMessages.h"
 #include "promo/NDKHelper.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -23,12 +24,6 @@ namespace {
 [[noreturn]] void fail(const char* what, const std::string& text) {
     std::fprintf(stderr, "bridge: %s: %.300s\n", what, text.c_str());
     std::abort();
-}
-
-bool isUtf8(const std::string& s) {
-    json_t* j = json_stringn(s.data(), s.size());  // null for text that is not UTF-8
-    if (j) json_decref(j);
-    return j != nullptr;
 }
 
 // The "json" field of a trace line.

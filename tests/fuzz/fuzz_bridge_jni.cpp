@@ -14,6 +14,7 @@
 #include "engine/bridge/jni_link.h"
 #include "engine/core/engine.h"
 #include "engine/core/runner.h"
+#include "engine/core/utf8.h"
 #include "promo/NDKHelper.h"
 #include "promo/NDKHelperJni.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -46,29 +47,6 @@ JNIEnv* fakeEnv() {
     }();
     static JNIEnv env{&table};
     return &env;
-}
-
-bool isUtf8(const std::string& s) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    size_t i = 0;
-    while (i < s.size()) {
-        const unsigned c = p[i];
-        size_t len = c < 0x80             ? 1
-                     : (c & 0xE0) == 0xC0 ? 2
-                     : (c & 0xF0) == 0xE0 ? 3
-                     : (c & 0xF8) == 0xF0 ? 4
-                                          : 0;
-        if (len == 0 || i + len > s.size()) return false;
-        unsigned cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        for (size_t k = 1; k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        static const unsigned least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += len;
-    }
-    return true;
 }
 
 }  // namespace
