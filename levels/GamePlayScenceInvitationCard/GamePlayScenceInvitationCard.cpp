@@ -240,11 +240,7 @@ void GamePlayScenceInvitationCard::levelTouchEnded(Vec2) {
 }
 
 void GamePlayScenceInvitationCard::sendHome(int i) {
-    Node* item = items_[i];
-    const Vec2 home = kShop[i].home;
-    // The move's last step can miss the home by a rounding error; it ends exactly there.
-    auto land = CallFunc::create([item, home] { item->setPosition(home); });
-    item->runAction(Sequence::create(MoveTo::create(0.3, home), land));
+    items_[i]->runAction(MoveTo::create(0.3, kShop[i].home));
 }
 
 void GamePlayScenceInvitationCard::dropItem(int i) {
