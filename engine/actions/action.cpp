@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/node.h"
 #include "engine/core/progress_bar.h"
@@ -351,19 +352,21 @@ void Ease::stop() {
 
 // ---------------------------------------------------------------- manager
 
-ActionManager::Target* ActionManager::find(const Node* node) const {
-    Target* const* t = byNode_.find(node);
-    return t ? *t : nullptr;
-}
+ActionManager::Target* ActionManager::find(const Node* node) { return node->actionTarget_; }
 
 void ActionManager::add(Node* node, ActionPtr action) {
     Target* t = find(node);
     if (!t) {
-        targets_.push_back(std::make_unique<Target>());
+        if (spare_.empty()) {
+            targets_.push_back(std::make_unique<Target>());
+        } else {
+            targets_.push_back(std::move(spare_.back()));
+            spare_.pop_back();
+        }
         t = targets_.back().get();
         t->node = node;
         t->weak = node->weak();
-        byNode_.set(node, t);
+        node->actionTarget_ = t;
     }
     action->startWithTarget(node);
     t->slots.push_back({std::move(action), false, frame_});
@@ -406,13 +409,22 @@ Action* ActionManager::byTag(const Node* node, int tag) const {
 }
 
 void ActionManager::forget(Node* node) {
-    std::vector<Slot> dropped;  // released last: an action's closure may own other nodes
+    // The actions are released last, since an action's closure may own other nodes; the
+    // entry keeps its storage for the next node that gets it.
+    ActionPtr held[4];
+    std::vector<ActionPtr> more;
     if (Target* t = find(node)) {
-        byNode_.erase(node);
+        node->actionTarget_ = nullptr;
         t->node = nullptr;
         // Let go of the node's memory now, while it is at hand, not at the sweep.
         t->weak.reset();
-        dropped = std::move(t->slots);
+        size_t n = 0;
+        for (Slot& s : t->slots) {
+            if (n < std::size(held))
+                held[n++] = std::move(s.action);
+            else
+                more.push_back(std::move(s.action));
+        }
         t->slots.clear();
         ++departed_;
     }
@@ -439,10 +451,18 @@ void ActionManager::compactIfWorthIt() {
 void ActionManager::compact() {
     // The kept keep their order; their entries in the index stay as they are.
     for (auto& t : targets_)
-        if (t->node && t->slots.empty()) byNode_.erase(t->node);
-    targets_.erase(std::remove_if(targets_.begin(), targets_.end(),
-                                  [](auto& t) { return !t->node || t->slots.empty(); }),
-                   targets_.end());
+        if (t->node && t->slots.empty()) t->node->actionTarget_ = nullptr;
+    size_t kept = 0;
+    for (auto& t : targets_) {
+        if (t->node && !t->slots.empty()) {
+            targets_[kept++] = std::move(t);
+        } else {
+            t->node = nullptr;
+            t->weak.reset();
+            spare_.push_back(std::move(t));
+        }
+    }
+    targets_.resize(kept);
     const auto gone = std::remove_if(updates_.begin(), updates_.end(),
                                      [](auto& u) { return u.first == nullptr; });
     if (gone != updates_.end()) {
@@ -466,11 +486,14 @@ void ActionManager::unscheduleUpdate(Node* node) {
 
 void ActionManager::clear() {
     // Emptied first: releasing the actions may destroy nodes, which come back to forget().
+    // Nodes that outlive the manager must not keep pointing at its entries.
+    for (auto& t : targets_)
+        if (t->node) t->node->actionTarget_ = nullptr;
     auto targets = std::move(targets_);
     auto updates = std::move(updates_);
     targets_.clear();
+    spare_.clear();
     updates_.clear();
-    byNode_.clear();
     updateAt_.clear();
     departed_ = 0;
     emptied_ = false;

@@ -393,8 +393,14 @@ private:
 // Runs every node's actions once a frame. Nodes register themselves when given an action.
 // Nodes are found through an index and departed ones are swept out in bulk, so giving up or
 // destroying any number of nodes costs time in proportion to their number.
+struct ActionTarget;
+
 class ActionManager {
 public:
+    ActionManager() = default;
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+    ~ActionManager() { clear(); }
     void add(Node* node, ActionPtr action);
     void removeAll(Node* node);
     void remove(Node* node, Action* action);
@@ -415,25 +421,31 @@ private:
         bool removed = false;
         uint64_t addedFrame = 0;  // advances only on later frames
     };
-    struct Target {
-        Node* node;
-        std::weak_ptr<Node> weak;
-        std::vector<Slot> slots;
-    };
-    Target* find(const Node* node) const;
+    using Target = ActionTarget;
+    friend struct ActionTarget;
+    // The node's own entry: the node points at it, so a lookup touches nothing else.
+    static Target* find(const Node* node);
     void dropUpdate(const Node* node);
     void compact();
     void compactIfWorthIt();
     // In order of arrival, which is the order they run in; departed ones have a null node
     // until the next sweep.
     std::vector<std::unique_ptr<Target>> targets_;
-    NodeMap<Target*> byNode_;
+    // Swept-out entries kept for reuse: a screen's many nodes come and go with every scene.
+    std::vector<std::unique_ptr<Target>> spare_;
     std::vector<std::pair<Node*, std::weak_ptr<Node>>> updates_;
     NodeMap<size_t> updateAt_;  // position in updates_
     size_t departed_ = 0;       // null entries waiting for the sweep
     bool emptied_ = false;      // some live target may have run out of actions
     bool updating_ = false;
     uint64_t frame_ = 0;
+};
+
+// A node's actions, in the order they were run; the node points at its entry while both live.
+struct ActionTarget {
+    Node* node;
+    std::weak_ptr<Node> weak;
+    std::vector<ActionManager::Slot> slots;
 };
 
 }  // namespace qm

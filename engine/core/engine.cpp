@@ -1,6 +1,9 @@
 #include "engine/core/engine.h"
 
 #include <stdexcept>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/actions/action.h"
 #include "engine/audio/audio.h"
@@ -16,7 +19,19 @@ namespace qm {
 
 namespace {
 std::unique_ptr<EngineServices> g_engine;
+
+// glibc raises the size from which a block gets its own mapping every time such a block is
+// freed, up to 32 MB. A game that lets go of whole screens (pictures, node lists) would then
+// keep those blocks in the heap, where freeing one also sweeps every small free block, and
+// where the memory does not go back to the system. Held at glibc's starting value, large
+// blocks keep their own mappings.
+void holdLargeBlockThreshold() {
+#if defined(__GLIBC__)
+    static const bool held = mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1;
+    (void)held;
+#endif
 }
+}  // namespace
 
 EngineServices::EngineServices()
     : runner(std::make_unique<SceneRunner>()),
@@ -39,6 +54,7 @@ void EngineServices::teardown() {
 }
 
 EngineServices& initEngine() {
+    holdLargeBlockThreshold();
     shutdownEngine();
     g_engine = std::make_unique<EngineServices>();
     EngineServices* e = g_engine.get();

@@ -21,7 +21,8 @@ Node::~Node() {
     for (auto& c : children_) c->parent_ = nullptr;
     if (EngineServices* e = engineOrNull()) {
         if ((hasActions_ || scheduled_) && e->actions) e->actions->forget(this);
-        if (e->dispatcher) e->dispatcher->removeEventListenersForTarget(this);
+        // Most nodes never had a listener; only those that did look through the list.
+        if (listened_ && e->dispatcher) e->dispatcher->removeEventListenersForTarget(this);
     }
 }
 

@@ -33,6 +33,7 @@ class Action;
 class DrawList;
 class Scene;
 class PhysicsBody;
+struct ActionTarget;
 
 class Node : public std::enable_shared_from_this<Node> {
 public:
@@ -190,6 +191,7 @@ public:
 
 private:
     friend class ActionManager;
+    friend class EventDispatcher;
     void dirty() { ++version_; }
     void insertChild(std::shared_ptr<Node> child, int localZ);
     void detachChild(size_t index);
@@ -213,6 +215,8 @@ private:
     bool running_ = false;
     bool hasActions_ = false;
     bool scheduled_ = false;
+    bool listened_ = false;                 // a listener was ever tied to this node
+    ActionTarget* actionTarget_ = nullptr;  // the action manager's entry for this node
     std::shared_ptr<PhysicsBody> physicsBody_;
 };
 

@@ -15,6 +15,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(std::shared_ptr<Eve
                                                              Node* node) {
     if (!l || !node) return;
     l->node_ = node;
+    node->listened_ = true;
     l->removed_ = false;
     l->order_ = ++nextOrder_;
     listeners_.push_back({std::move(l)});
@@ -40,16 +41,20 @@ void EventDispatcher::removeEventListener(EventListener* l) {
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
-    if (!node) return;
-    std::vector<Node*> targets{node};
-    if (recursive)
+    if (!node || listeners_.empty()) return;
+    if (!recursive) {
+        for (auto& e : listeners_)
+            if (e.listener->node_ == node) e.listener->removed_ = true;
+    } else {
+        std::vector<Node*> targets{node};
         for (size_t i = 0; i < targets.size(); ++i)
             for (auto& c : targets[i]->getChildren()) targets.push_back(c.get());
-    auto isTarget = [&](Node* n) {
-        return n && std::find(targets.begin(), targets.end(), n) != targets.end();
-    };
-    for (auto& e : listeners_)
-        if (isTarget(e.listener->node_)) e.listener->removed_ = true;
+        std::sort(targets.begin(), targets.end());
+        for (auto& e : listeners_)
+            if (e.listener->node_ &&
+                std::binary_search(targets.begin(), targets.end(), e.listener->node_))
+                e.listener->removed_ = true;
+    }
     listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
                                     [](const Entry& e) { return e.listener->removed_; }),
                      listeners_.end());

@@ -300,6 +300,44 @@ TEST_F(Actions, ManyNodesComeAndGoAndTheRestKeepTheirOrder) {
         if (!nodes[i]) continue;
         EXPECT_EQ(nodes[i]->getNumberOfRunningActions(), 1u) << i;
     }
+    // The arrivals get the departed nodes' swept-out entries: each runs its own action only.
+    int ticks = 0;
+    for (auto& a : arrivals)
+        a->runAction(RepeatForever::create(Sequence::create(
+            DelayTime::create(1.0 / 60), CallFunc::create([&ticks] { ++ticks; }))));
+    order.clear();
+    frames(3);
+    EXPECT_EQ(ticks, 3 * 50);
+    EXPECT_EQ(order.size(), 3 * want.size());
+    for (auto& a : arrivals) EXPECT_EQ(a->getNumberOfRunningActions(), 1u);
+}
+
+TEST(ActionsAcrossEngines, ANodeThatOutlivesItsEngineStartsAfreshInTheNext) {
+    // A node keeps a pointer to its entry in the action manager; the manager that goes must
+    // take it back, or the next engine's manager would follow it into freed memory.
+    initEngine();
+    auto kept = Node::create();
+    runner().runWithScene(Scene::create());
+    runner().getRunningScene()->addChild(kept);
+    runner().frame();
+    kept->runAction(RepeatForever::create(RotateBy::create(1.0, 90)));
+    ASSERT_EQ(kept->getNumberOfRunningActions(), 1u);
+    kept->removeFromParent();
+    shutdownEngine();
+
+    initEngine();
+    EXPECT_EQ(kept->getNumberOfRunningActions(), 0u);
+    runner().runWithScene(Scene::create());
+    runner().getRunningScene()->addChild(kept);
+    runner().frame();
+    const float before = kept->getRotation();
+    kept->runAction(RotateBy::create(0.5, 30));
+    EXPECT_EQ(kept->getNumberOfRunningActions(), 1u);
+    for (int i = 0; i < 40; ++i) runner().frame();
+    EXPECT_FLOAT_EQ(kept->getRotation(), before + 30);
+    EXPECT_EQ(kept->getNumberOfRunningActions(), 0u);
+    kept.reset();
+    shutdownEngine();
 }
 
 }  // namespace
