@@ -449,14 +449,13 @@ void ActionManager::compactIfWorthIt() {
 }
 
 void ActionManager::compact() {
-    // The kept keep their order; their entries in the index stay as they are.
-    for (auto& t : targets_)
-        if (t->node && t->slots.empty()) t->node->actionTarget_ = nullptr;
+    // The kept keep their order; the rest go to the spares, their nodes (if alive) let go.
     size_t kept = 0;
     for (auto& t : targets_) {
         if (t->node && !t->slots.empty()) {
             targets_[kept++] = std::move(t);
         } else {
+            if (t->node) t->node->actionTarget_ = nullptr;
             t->node = nullptr;
             t->weak.reset();
             spare_.push_back(std::move(t));

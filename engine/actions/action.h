@@ -391,7 +391,7 @@ private:
 };
 
 // Runs every node's actions once a frame. Nodes register themselves when given an action.
-// Nodes are found through an index and departed ones are swept out in bulk, so giving up or
+// Each node points at its own entry and departed ones are swept out in bulk, so giving up or
 // destroying any number of nodes costs time in proportion to their number.
 struct ActionTarget;
 

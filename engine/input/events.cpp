@@ -42,19 +42,15 @@ void EventDispatcher::removeEventListener(EventListener* l) {
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
     if (!node || listeners_.empty()) return;
-    if (!recursive) {
-        for (auto& e : listeners_)
-            if (e.listener->node_ == node) e.listener->removed_ = true;
-    } else {
-        std::vector<Node*> targets{node};
+    std::vector<Node*> targets{node};
+    if (recursive)
         for (size_t i = 0; i < targets.size(); ++i)
             for (auto& c : targets[i]->getChildren()) targets.push_back(c.get());
-        std::sort(targets.begin(), targets.end());
-        for (auto& e : listeners_)
-            if (e.listener->node_ &&
-                std::binary_search(targets.begin(), targets.end(), e.listener->node_))
-                e.listener->removed_ = true;
-    }
+    std::sort(targets.begin(), targets.end());
+    for (auto& e : listeners_)
+        if (e.listener->node_ &&
+            std::binary_search(targets.begin(), targets.end(), e.listener->node_))
+            e.listener->removed_ = true;
     listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
                                     [](const Entry& e) { return e.listener->removed_; }),
                      listeners_.end());
