@@ -8,13 +8,10 @@ QM_GAME=$1 QM_BUILD=$2
 command -v lintian >/dev/null || { echo "lintian is not installed: skipped"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-(cd "$QM_BUILD" && cpack -G DEB -B "$work/pkg") >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log"; fail "cpack failed"; }
-debs=("$work"/pkg/quillmoor_*.deb)
-[ -f "${debs[0]}" ] || fail "no package made"
+build_package "$work"
 # Tags go to stdout ("E: quillmoor: tag details"), lintian's own notes to stderr. It exits 2
 # on any error or warning tag and 1 when it could not check at all.
-lintian --display-info --fail-on error,warning "${debs[0]}" >"$work/tags" 2>"$work/notes"
+lintian --display-info --fail-on error,warning "$deb" >"$work/tags" 2>"$work/notes"
 rc=$?
 cat "$work/tags"
 grep -v -e '^running with root privileges' "$work/notes" >&2

@@ -7,11 +7,7 @@ QM_GAME=$1 QM_BUILD=$2
 . "$(dirname "$0")/install_run.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-(cd "$QM_BUILD" && cpack -G DEB -B "$work/pkg") >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log"; fail "cpack failed"; }
-debs=("$work"/pkg/quillmoor_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single package made: ${debs[*]}"
-deb=${debs[0]}
+build_package "$work"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = quillmoor ] || fail "package name $(field Package)"
