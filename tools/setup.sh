@@ -13,7 +13,7 @@ packages=(
   libpng-dev zlib1g-dev
   libegl-mesa0 libgl1-mesa-dri openjdk-17-jdk-headless xdg-utils clang-format
   librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame fonts-dejavu-core imagemagick
-  dpkg-dev desktop-file-utils appstream groff-base ffmpeg
+  dpkg-dev desktop-file-utils appstream groff-base ffmpeg lintian
   clang libclang-rt-14-dev
 )
 

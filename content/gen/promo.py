@@ -345,22 +345,40 @@ def promotion_list():
 
 
 PRIVACY = [
-    ("What the game keeps", [
-        "Quillmoor keeps a few settings on this device: whether music and sounds are on, which "
-        "screen is showing, and the pictures it has downloaded to show other games. Photos the "
-        "child takes in the game are saved to the device's own gallery when asked to.",
+    ("What the game collects", [
+        "Nothing. Quillmoor asks for no name, no e-mail address, no photo and no location, and "
+        "it has no sign-in, no chat and no purchases.",
+        "It keeps a few settings on this device: whether music and sounds are on, which screen "
+        "is showing, whether the parental gate is on, and the pictures of our other games that "
+        "a promotion server sent.",
     ]),
-    ("What the game sends", [
-        "The game asks for no name, no e-mail, no photo and no location. It has no chat, no "
-        "sign-in and no way to talk to other players.",
-        "Only when a promotion server has been set up, the game asks that server for two short "
-        "lists and three pictures of our other games. Those requests carry nothing about the "
-        "child. Without a promotion server the game makes no network requests at all.",
+    ("What leaves the device", [
+        "Nothing, unless a promotion server has been set up. Only then the game asks that "
+        "server for two short lists and three pictures of our other games, and those requests "
+        "carry nothing about the child. Without one, the game makes no network requests at "
+        "all. Store pages and this page open in the browser only when a link in the game is "
+        "tapped.",
+    ]),
+    ("Where photos go", [
+        "A photo taken in the game is saved as a PNG picture. On a phone or tablet it goes to "
+        "the device's own gallery. On the desktop it goes to the folder Pictures/Quillmoor in "
+        "your home folder. In a web browser the game offers it as a download of the PNG file, "
+        "which the browser saves where it keeps downloads.",
     ]),
     ("Links that leave the game", [
         "Some buttons open a store page of one of our games, or this page. They never buy "
-        "anything. You can turn on a parental gate, so that a grown-up's question must be "
-        "answered before any link opens.",
+        "anything. You can turn on a parental gate: then every link that leaves the game first "
+        "asks a question that a grown-up can answer and a small child cannot. On the desktop, "
+        "start the game once with quillmoor --parental-gate; it is remembered, and quillmoor "
+        "--no-parental-gate turns it off again.",
+    ]),
+    ("Removing every trace", [
+        "Remove the game, then delete its data folder, which holds the settings, the last "
+        "photo taken and any pictures a promotion server sent, and the photos. On the desktop "
+        "these are the folders .local/share/quillmoor and Pictures/Quillmoor in your home "
+        "folder. In a web browser, clear the site's data in the browser's settings and delete "
+        "the downloaded photos. On a phone or tablet, uninstalling the game removes its "
+        "settings; photos stay in the gallery until you delete them.",
     ]),
     ("Questions", [
         "If you have a question about this notice, please contact the maker of the game "

@@ -10,7 +10,7 @@ id=net.tarnworks.Quillmoor
 desktop-file-validate "$src/$id.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$src/$id.metainfo.xml" || fail "appstreamcli validate"
 python3 - "$src" "$id" "$(basename "$QM_GAME")" <<'PY' || exit 1
-import configparser, os, sys
+import configparser, os, re, sys
 import xml.etree.ElementTree as ET
 src, app_id, program = sys.argv[1:]
 errors = []
@@ -32,6 +32,11 @@ meta = ET.parse(os.path.join(src, app_id + ".metainfo.xml")).getroot()
 want(meta.findtext("id") == app_id, "the component id is not " + app_id)
 want(meta.findtext("launchable[@type='desktop-id']") == app_id + ".desktop", "the launchable is not the entry")
 want(meta.findtext("provides/binary") == program, "the provided binary is not the program")
+# The newest release is CHANGELOG.md's (the package's changelog), with the same date.
+newest = re.search(r"^## (\S+) - (\S+)$", open(os.path.join(src, "..", "CHANGELOG.md")).read(), re.M)
+release = meta.find("releases/release")
+want(newest and release is not None and (release.get("version"), release.get("date")) == newest.groups(),
+     "the metainfo's newest release is not CHANGELOG.md's")
 rating = meta.find("content_rating[@type='oars-1.1']")
 attrs = {a.get("id"): a.text for a in rating} if rating is not None else {}
 for violence in ("cartoon", "fantasy", "realistic", "bloodshed", "sexual"):

@@ -13,9 +13,10 @@ cmake --install "$QM_BUILD" --prefix "$prefix" --strip >"$work/install.log" ||
 prefix=$(realpath "$prefix")
 id=net.tarnworks.Quillmoor
 
-for f in bin/quillmoor bin/quillmoor-view share/applications/$id.desktop \
+for f in games/quillmoor games/quillmoor-view share/applications/$id.desktop \
     share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/$id.svg \
-    share/man/man6/quillmoor.6.gz share/doc/quillmoor/README.md share/doc/quillmoor/copyright; do
+    share/man/man6/quillmoor.6.gz share/man/man6/quillmoor-view.6.gz \
+    share/doc/quillmoor/README.md share/doc/quillmoor/copyright share/doc/quillmoor/changelog.gz; do
     [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 for size in 16 22 24 32 48 64 128 256 512; do
@@ -32,25 +33,25 @@ installed=$(cd "$prefix/share/quillmoor/content" && find . -type f | sort)
 [ "$built" = "$installed" ] || fail "the installed content differs from the built content"
 [ -n "$installed" ] || fail "no content installed"
 for exe in quillmoor quillmoor-view; do
-    ! grep -a -q -F "$QM_BUILD" "$prefix/bin/$exe" || fail "$exe holds the build folder's path"
+    ! grep -a -q -F "$QM_BUILD" "$prefix/games/$exe" || fail "$exe holds the build folder's path"
 done
 
 # Found from the program's own folder, also through a link on another folder.
 mkdir -p "$work/links"
-ln -s "$prefix/bin/quillmoor" "$work/links/quillmoor"
-for exe in "$prefix/bin/quillmoor" "$work/links/quillmoor"; do
+ln -s "$prefix/games/quillmoor" "$work/links/quillmoor"
+for exe in "$prefix/games/quillmoor" "$work/links/quillmoor"; do
     "$exe" --help | grep -q -F -- "--content DIR=$prefix/share/quillmoor/content" ||
         fail "$exe does not default to the installed content"
 done
-play_short "$prefix/bin/quillmoor" "$work/run" || fail "the installed game failed"
+play_short "$prefix/games/quillmoor" "$work/run" || fail "the installed game failed"
 check_played "$work/run" || exit 1
-"$prefix/bin/quillmoor-view" --list Girl1.csb | grep -q '"nodes"' ||
+"$prefix/games/quillmoor-view" --list Girl1.csb | grep -q '"nodes"' ||
     fail "the installed quillmoor-view does not find its content"
 
 # Content moved away: the default does not fall back on the build's, --content still works.
 mv "$prefix/share/quillmoor/content" "$work/moved"
-! "$prefix/bin/quillmoor" --help | grep -q -F "$QM_BUILD" || fail "the default is the build's content"
-play_short "$prefix/bin/quillmoor" "$work/run2" --content "$work/moved" ||
+! "$prefix/games/quillmoor" --help | grep -q -F "$QM_BUILD" || fail "the default is the build's content"
+play_short "$prefix/games/quillmoor" "$work/run2" --content "$work/moved" ||
     fail "the game failed with --content"
 check_played "$work/run2" || exit 1
 echo "installed into a prefix: $(du -sh "$prefix" | cut -f1)"

@@ -2,12 +2,21 @@
 # build folder, from a folder outside it, and checks what it did.
 #   play_short GAME WORK [game options...]   runs GAME headless in WORK; the trace is WORK/trace.jsonl
 #   check_played WORK                        the map was reached, nothing was missing, exit 0
+#   build_package WORK                       cpack -G DEB into WORK/pkg; sets deb to the package
 #   fail MESSAGE                             prints MESSAGE and ends the test
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 fail() {
     echo "FAIL: $*"
     exit 1
+}
+
+build_package() {
+    (cd "$QM_BUILD" && cpack -G DEB -B "$1/pkg") >"$1/cpack.log" 2>&1 ||
+        { cat "$1/cpack.log"; fail "cpack failed"; }
+    local debs=("$1"/pkg/quillmoor_*.deb)
+    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single package made: ${debs[*]}"
+    deb=${debs[0]}
 }
 
 play_short() {

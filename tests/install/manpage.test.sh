@@ -1,12 +1,14 @@
 #!/bin/bash
-# The man page lists exactly the options of --help and the exit statuses it names, renders
-# without a warning, and the build installs it unchanged.
+# Each program's man page lists exactly the options of its --help and the exit statuses it
+# names, renders without a warning, and the build installs it unchanged.
 set -u
 QM_GAME=$1 QM_BUILD=$2
 . "$(dirname "$0")/install_run.sh"
-page=${QM_SOURCE_DIR:?}/packaging/quillmoor.6
-help=$("$QM_GAME" --help) || fail "--help failed"
-python3 - "$page" "$help" <<'PY' || exit 1
+check_page() {
+    local program=$1 page=${QM_SOURCE_DIR:?}/packaging/$(basename "$1").6
+    local help
+    help=$("$program" --help) || fail "$program --help failed"
+    python3 - "$page" "$help" <<'PY' || exit 1
 import re, sys
 page, help_text = open(sys.argv[1]).read(), sys.argv[2]
 
@@ -41,8 +43,13 @@ if not help_codes or help_codes != man_codes:
 if errors:
     print("FAIL: " + "; ".join(errors))
     sys.exit(1)
-print("man page and --help agree on %d options and %d exit statuses" % (len(help_opts), len(man_codes)))
+print("%s: man page and --help agree on %d options and %d exit statuses"
+      % (sys.argv[1].rsplit("/", 1)[-1], len(help_opts), len(man_codes)))
 PY
-warnings=$(groff -man -ww -z -Tutf8 "$page" 2>&1) || fail "groff failed"
-[ -z "$warnings" ] || fail "groff warns: $warnings"
-gunzip -c "$QM_BUILD/man/quillmoor.6.gz" | cmp -s - "$page" || fail "the built man page is stale"
+    local warnings
+    warnings=$(groff -man -ww -z -Tutf8 "$page" 2>&1) || fail "groff failed on $page"
+    [ -z "$warnings" ] || fail "groff warns on $page: $warnings"
+    gunzip -c "$QM_BUILD/man/$(basename "$page").gz" | cmp -s - "$page" || fail "the built $page is stale"
+}
+check_page "$QM_GAME"
+check_page "$QM_BUILD/quillmoor-view"

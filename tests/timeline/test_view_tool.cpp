@@ -79,15 +79,18 @@ TEST_F(ViewToolTest, ErrorsAreClearAndFail) {
           R"({"format": "quillmoor-scene", "version": 1, "root": {"pos": [1]}})");
     struct Case {
         std::string args, says;
+        int status;  // 1 failed, 2 bad options
     };
     for (const Case& c :
-         {Case{"--list Gone.csb", "scene file \"Gone.csb\": not found"},
-          Case{"--list Broken.csb", "scene file \"Broken.csb\": root.pos: expected [x, y]"},
-          Case{"Kid.csb --anim Run --out x", "has no animation \"Run\" (it has: Wave, Blink)"},
-          Case{"Kid.csb --anim Blink --frame 6 --out x", "frame 6 is outside \"Blink\" (0 to 5)"},
-          Case{"Kid.csb", "--out DIR is needed"}}) {
+         {Case{"--list Gone.csb", "scene file \"Gone.csb\": not found", 1},
+          Case{"--list Broken.csb", "scene file \"Broken.csb\": root.pos: expected [x, y]", 1},
+          Case{"Kid.csb --anim Run --out x", "has no animation \"Run\" (it has: Wave, Blink)", 1},
+          Case{"Kid.csb --anim Blink --frame 6 --out x", "frame 6 is outside \"Blink\" (0 to 5)",
+               1},
+          Case{"Kid.csb", "--out DIR is needed", 2},
+          Case{"Kid.csb --frame x --out x", "--frame", 2}, Case{"--bogus", "--bogus", 2}}) {
         ToolRun r = run(c.args);
-        EXPECT_NE(r.status, 0) << c.args;
+        EXPECT_EQ(r.status, c.status) << c.args;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << ":\n" << r.out;
     }
 }

@@ -32,9 +32,9 @@
 
 namespace {
 
-int fail(const std::string& message) {
+int fail(const std::string& message, int status = 1) {
     std::fprintf(stderr, "quillmoor-view: %s\n", message.c_str());
-    return 1;
+    return status;
 }
 
 void listNodes(const qm::Node& n, const std::string& prefix, json_t* out) {
@@ -134,28 +134,40 @@ int render(const std::string& file, const std::string& anim, std::vector<int> fr
 
 int main(int argc, char** argv) {
     CLI::App app{
-        "Shows one scene file: lists its nodes and animations, or draws it at chosen frames."};
+        "Shows one scene file: lists its nodes and animations, or draws it at chosen frames.\n"
+        "Exit status: 0 done, 1 failed, 2 bad options."};
     std::string content = qm::desktop::defaultContentRoot(), listFile, file, anim, out;
     std::vector<int> frames;
-    app.add_option("--content", content, "root of the prepared content")->capture_default_str();
-    app.add_option("--list", listFile, "print the nodes and animations of FILE as JSON");
-    app.add_option("file", file, "the scene file to draw");
-    app.add_option("--anim", anim, "the animation to draw (default: the whole timeline)");
+    app.add_option("--content", content, "root of the prepared content")
+        ->type_name("DIR")
+        ->capture_default_str();
+    app.add_option("--list", listFile, "print the nodes and animations of FILE as JSON")
+        ->type_name("FILE");
+    app.add_option("file", file, "the scene file to draw")->type_name("FILE");
+    app.add_option("--anim", anim, "the animation to draw (default: the whole timeline)")
+        ->type_name("NAME");
     // One number per --frame, repeated as often as wanted, so a file name may follow.
     app.add_option("--frame", frames,
                    "a frame to draw, counted from the animation's first (default 0)")
+        ->type_name("N")
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    app.add_option("--out", out, "folder for the pictures");
+    app.add_option("--out", out, "folder for the pictures")->type_name("DIR");
     app.footer(
         "Pictures are written as DIR/<file>-<anim>-<frame>.png (<anim> is \"timeline\" without "
         "--anim, \"/\" in <file> becomes \"_\"); frames count from the animation's first.");
-    CLI11_PARSE(app, argc, argv);
+    // One status for every kind of bad option, as the game has, so scripts can tell it apart.
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int rc = app.exit(e);
+        return rc == 0 ? 0 : 2;
+    }
 
     if (!listFile.empty() && !file.empty())
-        return fail("give either --list FILE or FILE, not both");
-    if (listFile.empty() && file.empty()) return fail("no scene file given (try --help)");
-    if (listFile.empty() && out.empty()) return fail("--out DIR is needed to draw a file");
+        return fail("give either --list FILE or FILE, not both", 2);
+    if (listFile.empty() && file.empty()) return fail("no scene file given (try --help)", 2);
+    if (listFile.empty() && out.empty()) return fail("--out DIR is needed to draw a file", 2);
     const std::string& target = listFile.empty() ? file : listFile;
 
     qm::initEngine();
