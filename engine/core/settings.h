@@ -8,6 +8,8 @@
 //   file in place and is logged; flush() says whether everything so far is on disk.
 // - A string that is not valid UTF-8 is kept, byte for byte, as {"bytes": "<hex>"} in the
 //   file, so no value can stop the others from being saved.
+// - Before each replace the file on disk, when it was whole, is kept as "<path>.bak"; a main
+//   file that does not parse is then read from there instead of starting empty.
 #pragma once
 
 #include <condition_variable>
@@ -19,6 +21,8 @@
 #include <variant>
 
 namespace qm {
+
+class SceneRunner;
 
 class Settings {
 public:
@@ -51,10 +55,12 @@ public:
     static std::string serialize(const std::map<std::string, Value>& values);
     static bool parse(const std::string& text, std::map<std::string, Value>& out);
     static bool writeWhole(const std::string& path, const std::string& text);
+    static std::string backupPath(const std::string& path);
 
 private:
     void set(const std::string& key, Value v);
     void writerLoop();
+    static void keepAsBackup(const std::string& path);
 
     mutable std::mutex mutex_;
     std::condition_variable cv_;
@@ -62,6 +68,8 @@ private:
     std::string path_;
     uint64_t version_ = 0, saved_ = 0;
     bool lastSaveOk_ = true;
+    bool mainGood_ = false;  // the file at path_ parsed (or was written by us): worth a backup
+    SceneRunner* runner_ = nullptr;  // hears of failed saves; outlives the engine's store
     bool stop_ = false;
     std::thread writer_;
 };
