@@ -42,7 +42,7 @@ void Settings::open(const std::string& path) {
             values_.clear();
         }
     }
-    writer_ = std::thread([this] { writerLoop(); });
+    if (!saveInline_) writer_ = std::thread([this] { writerLoop(); });
 }
 
 void Settings::close() {
@@ -83,6 +83,14 @@ void Settings::writerLoop() {
         }
         if (stop_) return;
     }
+}
+
+bool Settings::saveNow() {
+    const bool ok = writeWhole(path_, serialize(values_));
+    if (!ok) qm::log("settings: could not save %s; the previous file is kept", path_.c_str());
+    lastSaveOk_ = ok;
+    saved_ = version_;
+    return ok;
 }
 
 bool Settings::writeWhole(const std::string& path, const std::string& text) {
@@ -231,12 +239,18 @@ bool Settings::hasKey(const std::string& key) const {
 }
 
 void Settings::set(const std::string& key, Value v) {
+    bool savedInline = false, ok = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         values_[key] = v;
         ++version_;
+        if (saveInline_ && !path_.empty()) {
+            ok = saveNow();
+            savedInline = true;
+        }
     }
     cv_.notify_all();
+    if (savedInline && afterSave_) afterSave_(ok);
     TraceValue tv;
     if (auto* b = std::get_if<bool>(&v))
         tv = TraceValue(*b);

@@ -12,6 +12,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -45,6 +46,13 @@ public:
     // Blocks until every write so far has been saved; false when the last save failed.
     bool flush();
 
+    // Where no thread can be started (the browser): from the next open() on, each write is
+    // saved at once on the caller's thread, and then `afterSave` learns whether it was.
+    void setSaveInline(std::function<void(bool ok)> afterSave) {
+        saveInline_ = true;
+        afterSave_ = std::move(afterSave);
+    }
+
     // The largest settings file read at start-up; a larger one is left alone (and logged).
     static constexpr size_t kMaxFileBytes = 1 << 20;
 
@@ -55,6 +63,7 @@ public:
 private:
     void set(const std::string& key, Value v);
     void writerLoop();
+    bool saveNow();
 
     mutable std::mutex mutex_;
     std::condition_variable cv_;
@@ -64,6 +73,8 @@ private:
     bool lastSaveOk_ = true;
     bool stop_ = false;
     std::thread writer_;
+    bool saveInline_ = false;
+    std::function<void(bool)> afterSave_;
 };
 
 }  // namespace qm
