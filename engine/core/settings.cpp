@@ -56,7 +56,7 @@ void Settings::open(const std::string& path) {
             }
         }
     }
-    writer_ = std::thread([this] { writerLoop(); });
+    if (!saveInline_) writer_ = std::thread([this] { writerLoop(); });
 }
 
 void Settings::close() {
@@ -87,14 +87,7 @@ void Settings::writerLoop() {
             const std::string path = path_;
             const bool keepBackup = mainGood_;
             lock.unlock();
-            if (keepBackup) keepAsBackup(path);
-            const bool ok = writeWhole(path, text);
-            if (!ok) {
-                qm::log("settings: could not save %s; the previous file is kept", path.c_str());
-                // Said on the main thread, like any other completion.
-                if (SceneRunner* r = runner_)
-                    r->postToMainThread([path] { reportSaveFailure("settings", path); });
-            }
+            const bool ok = save(path, text, keepBackup);
             lock.lock();
             if (ok) mainGood_ = true;
             lastSaveOk_ = ok;
@@ -104,6 +97,26 @@ void Settings::writerLoop() {
         }
         if (stop_) return;
     }
+}
+
+bool Settings::save(const std::string& path, const std::string& text, bool keepBackup) const {
+    if (keepBackup) keepAsBackup(path);
+    const bool ok = writeWhole(path, text);
+    if (!ok) {
+        qm::log("settings: could not save %s; the previous file is kept", path.c_str());
+        // Said on the main thread, like any other completion.
+        if (SceneRunner* r = runner_)
+            r->postToMainThread([path] { reportSaveFailure("settings", path); });
+    }
+    return ok;
+}
+
+bool Settings::saveNow() {
+    const bool ok = save(path_, serialize(values_), mainGood_);
+    if (ok) mainGood_ = true;
+    lastSaveOk_ = ok;
+    saved_ = version_;
+    return ok;
 }
 
 bool Settings::writeWhole(const std::string& path, const std::string& text) {
@@ -267,12 +280,18 @@ bool Settings::hasKey(const std::string& key) const {
 }
 
 void Settings::set(const std::string& key, Value v) {
+    bool savedInline = false, ok = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         values_[key] = v;
         ++version_;
+        if (saveInline_ && !path_.empty()) {
+            ok = saveNow();
+            savedInline = true;
+        }
     }
     cv_.notify_all();
+    if (savedInline && afterSave_) afterSave_(ok);
     TraceValue tv;
     if (auto* b = std::get_if<bool>(&v))
         tv = TraceValue(*b);

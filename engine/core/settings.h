@@ -14,6 +14,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -49,6 +50,13 @@ public:
     // Blocks until every write so far has been saved; false when the last save failed.
     bool flush();
 
+    // Where no thread can be started (the browser): from the next open() on, each write is
+    // saved at once on the caller's thread, and then `afterSave` learns whether it was.
+    void setSaveInline(std::function<void(bool ok)> afterSave) {
+        saveInline_ = true;
+        afterSave_ = std::move(afterSave);
+    }
+
     // The largest settings file read at start-up; a larger one is left alone (and logged).
     static constexpr size_t kMaxFileBytes = 1 << 20;
 
@@ -61,6 +69,9 @@ private:
     void set(const std::string& key, Value v);
     void writerLoop();
     static void keepAsBackup(const std::string& path);
+    // One save from any thread: the backup (when asked), the replace, a failure said.
+    bool save(const std::string& path, const std::string& text, bool keepBackup) const;
+    bool saveNow();
 
     mutable std::mutex mutex_;
     std::condition_variable cv_;
@@ -72,6 +83,8 @@ private:
     SceneRunner* runner_ = nullptr;  // hears of failed saves; outlives the engine's store
     bool stop_ = false;
     std::thread writer_;
+    bool saveInline_ = false;
+    std::function<void(bool)> afterSave_;
 };
 
 }  // namespace qm

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/files.h"
 #include "engine/core/settings.h"
@@ -177,6 +178,28 @@ TEST_F(EngineTest, ADamagedSettingsFileIsReadFromItsBackup) {
     Settings again;
     again.open(path);
     EXPECT_EQ(again.getIntegerForKey("currentLevel", 0), 3);
+}
+
+// Without a writer thread (the browser) every write is on disk when set returns, and the hook
+// hears of each save, failed ones included, so the copy to IndexedDB follows each of them.
+TEST_F(EngineTest, InlineSavesAreOnDiskAtOnceAndReported) {
+    const std::string path = tempDir() + "/settings.json";
+    std::vector<bool> saves;
+    Settings s;
+    s.setSaveInline([&saves](bool ok) { saves.push_back(ok); });
+    s.open(path);
+    s.setBoolForKey("soundState", false);
+    Settings reader;
+    reader.open(path);
+    EXPECT_FALSE(reader.getBoolForKey("soundState", true));
+    reader.close();
+    ASSERT_EQ(::mkdir((path + ".tmp").c_str(), 0755), 0);
+    s.setIntegerForKey("n", 2);
+    EXPECT_FALSE(s.flush());
+    ::rmdir((path + ".tmp").c_str());
+    s.setIntegerForKey("n", 3);
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(saves, (std::vector<bool>{true, false, true}));
 }
 
 // Only a regular file within the cap is read: a folder, a device, a FIFO or a huge file neither
