@@ -244,6 +244,8 @@ TEST_F(ProgramTest, WithoutADisplayTheGameSaysHowToPlayHeadless) {
 // that cannot be stored is said once on standard error and the run does not report success.
 TEST_F(ProgramTest, AFullDiskIsSaidAndNotTakenForSuccess) {
     write("s.txt", "wait 2\n");
+    // Settings kept in memory only (their path is a folder), so only the trace meets the limit.
+    ASSERT_EQ(std::system(("mkdir -p '" + dir_ + "/data/settings.json'").c_str()), 0);
     const Outcome traced = runOnAFullDisk("--headless --script s.txt --trace t.jsonl", 1);
     EXPECT_EQ(traced.status, 2) << traced.err;
     EXPECT_NE(traced.err.find("the trace could not be written whole"), std::string::npos)
