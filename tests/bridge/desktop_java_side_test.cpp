@@ -1,8 +1,10 @@
 // The desktop stand-in for the Java side: simulated ads answering through the native entry's
 // path, the banner and interstitial overlays, the gallery and the address opener.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +55,19 @@ std::vector<std::string> filesIn(const std::string& dir) {
             out.push_back(s);
         }
         pclose(p);
+    }
+    return out;
+}
+
+// The hidden files of a folder (a gallery copy in progress is one).
+std::vector<std::string> hiddenIn(const std::string& dir) {
+    std::vector<std::string> out;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (const dirent* e = readdir(d)) {
+            const std::string name = e->d_name;
+            if (name[0] == '.' && name != "." && name != "..") out.push_back(name);
+        }
+        closedir(d);
     }
     return out;
 }
@@ -328,8 +343,14 @@ TEST_F(DesktopJavaSideTest, APhotoCopyKilledHalfWayLeavesNoHalfPhoto) {
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the copy was not cut";
     for (const auto& f : filesIn(dir)) EXPECT_NE(f.rfind("Quillmoor-", 0), 0u) << f;
+    // The killed copy's hidden file, once it is old, goes with the next copy.
+    const std::vector<std::string> left = hiddenIn(dir);
+    ASSERT_EQ(left.size(), 1u);
+    const timeval old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimes((dir + "/" + left[0]).c_str(), old), 0);
     EXPECT_EQ(desktop::copyPhotoInto(src, dir, "K"), dir + "/Quillmoor-K.png");
     EXPECT_EQ(readFile(dir + "/Quillmoor-K.png").size(), 200000u);
+    EXPECT_TRUE(hiddenIn(dir).empty());
 }
 
 TEST_F(DesktopJavaSideTest, CopyPhotoNeverReplacesAFile) {

@@ -1,5 +1,6 @@
 #include "engine/platform/desktop/gallery.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
@@ -53,6 +55,26 @@ bool copyFd(int in, int out) {
     }
 }
 
+// A copy killed half-way leaves its hidden temporary file: those older than a few minutes (no
+// copy takes that long) go before the next copy, so they do not pile up in the pictures.
+void removeStaleCopies(const std::string& folder) {
+    DIR* d = opendir(folder.c_str());
+    if (!d) return;
+    const std::time_t now = std::time(nullptr);
+    std::vector<std::string> stale;
+    while (const dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.rfind(".Quillmoor-", 0) != 0 || name.find(".png.part-") == std::string::npos)
+            continue;
+        struct stat st;
+        const std::string path = folder + "/" + name;
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > 600)
+            stale.push_back(path);
+    }
+    closedir(d);
+    for (const std::string& path : stale) unlink(path.c_str());
+}
+
 }  // namespace
 
 std::string photoFolder() {
@@ -69,6 +91,7 @@ std::string copyPhotoInto(const std::string& source, const std::string& folder,
         close(in);
         return "";
     }
+    removeStaleCopies(folder);
     // The copy is made under a hidden name and synced before it takes its final name, so a
     // kill or a full disk never leaves a half photo in the parent's pictures.
     std::string tmp = folder + "/.Quillmoor-" + stamp + ".png.part-XXXXXX";
