@@ -117,18 +117,23 @@ void SdlWindow::toggleFullscreen() {
     if (!window_) return;
     // Without a window manager nobody moves the window to the screen's corner or gives it its
     // old size back, so the picture was cut off by the screen's edge, also after a second F11:
-    // the window goes to the corner first and comes back to its place and size afterwards.
+    // the window covers the screen first and comes back to its place and size afterwards.
     const bool leaving = isFullscreen();
     if (!leaving) {
         SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
         SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
         SDL_Rect screen;
-        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) == 0)
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) == 0) {
             SDL_SetWindowPosition(window_, screen.x, screen.y);
+            SDL_SetWindowSize(window_, screen.w, screen.h);
+        }
     }
     if (SDL_SetWindowFullscreen(window_, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         std::fprintf(stderr, "quillmoor: cannot switch the full screen: %s\n", SDL_GetError());
-        if (!leaving) SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        if (!leaving) {
+            SDL_SetWindowSize(window_, windowedW_, windowedH_);
+            SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        }
         return;
     }
     if (leaving && windowedW_ > 0 && windowedH_ > 0) {
