@@ -1,5 +1,5 @@
 // The desktop program: options, the choice of back-ends, the hand-over to the application,
-// and the frame loop (real time in a window, a virtual clock headless).
+// and the host of the frame loop (real time in a window, a virtual clock headless).
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -21,6 +21,7 @@
 #include "engine/automation/script_player.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
+#include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/runner.h"
@@ -40,7 +41,6 @@
 #include "engine/platform/sdl/image_codec.h"
 #include "engine/platform/sdl/letterbox.h"
 #include "engine/platform/sdl/sdl_window.h"
-#include "engine/render/draw_list.h"
 #include "promo/Outside.h"
 #include "promo/Promotion.h"
 
@@ -107,7 +107,11 @@ private:
 
 int finish(int code) {
     qm::trace().emit("exit", {{"code", code}});
-    qm::trace().close();
+    if (!qm::trace().close()) {
+        std::fprintf(stderr,
+                     "quillmoor: the trace could not be written whole (is the disk full?)\n");
+        if (code == kOk) code = kBadOptions;
+    }
     return code;
 }
 
@@ -120,23 +124,33 @@ int main(int argc, char** argv) {
         "Quillmoor: the game, or a script playing it.\n"
         "Exit status: 0 done, 1 failed to start, 2 bad options, 3 script error."};
     cli.set_version_flag("--version", "quillmoor 1.0");
+    // An empty value is never what was meant (`--script ''` would run headless for ever).
+    const CLI::Validator given(
+        [](std::string& v) -> std::string { return v.empty() ? "an empty value" : ""; }, "",
+        "not empty");
     cli.add_flag("--headless", o.headless, "No window and no audio device; a virtual frame clock");
     cli.add_option("--script", o.script, "Play the commands of FILE ('-': standard input)")
+        ->check(given)
         ->type_name("FILE");
     cli.add_option("--trace", o.trace,
                    "Write the trace, one JSON object a line, to FILE ('-': standard output)")
+        ->check(given)
         ->type_name("FILE");
     cli.add_option("--shots", o.shots, "Folder for the pictures of 'shot' (created if missing)")
+        ->check(given)
         ->type_name("DIR")
         ->capture_default_str();
     CLI::Option* seedOption =
         cli.add_option("--seed", o.seed,
                        "Seed of the game's pseudo-random numbers (default: from the clock)")
+            ->check(given)
             ->type_name("N");
     cli.add_option("--data-dir", o.dataDir,
                    "Writable folder (settings, captures); default " + defaultDataDir())
+        ->check(given)
         ->type_name("DIR");
     cli.add_option("--content", o.content, "Root of the prepared content")
+        ->check(given)
         ->type_name("DIR")
         ->capture_default_str();
     std::string window;
@@ -154,7 +168,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--keep-aspect", o.keepAspect,
                  "Keep the design's shape in any window, with black bars (default: stretch)");
     cli.add_option("--record", o.record,
-                   "Write every frame as DIR/000000.png, 000001.png, ... (DIR must hold none)")
+                   "Write every frame as DIR/000000.png, 000001.png, ... (DIR empty or new)")
+        ->check(given)
         ->type_name("DIR");
     cli.add_option("--record-fps", o.recordFps, "Pictures a second of game time for --record")
         ->type_name("N")
@@ -176,17 +191,24 @@ int main(int argc, char** argv) {
         ->type_name("URL")
         ->check(webAddress);
     cli.add_flag_function(
-        "--parental-gate,!--no-parental-gate", [&o](int64_t n) { o.parentalGate = n > 0; },
-        "Ask a grown-up's question before any address leaves the game (stored)");
+           "--parental-gate,!--no-parental-gate", [&o](int64_t n) { o.parentalGate = n > 0; },
+           "Ask a grown-up's question before any address leaves the game (stored)")
+        ->disable_flag_override();  // "--parental-gate=abc" is a mistake, not a number
     cli.add_option("--frame-times", o.frameTimes,
                    "Write one line per frame to FILE: frame, game time, wall times of update, "
                    "drawing and presenting")
+        ->check(given)
         ->type_name("FILE");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         const int rc = cli.exit(e);
         return rc == 0 ? 0 : kBadOptions;
+    } catch (const std::exception& e) {
+        // The parser's own conversions can still throw on a value it did not expect.
+        std::fprintf(stderr, "quillmoor: a value on the command line was not understood (%s)\n",
+                     e.what());
+        return kBadOptions;
     }
     if (!window.empty()) std::sscanf(window.c_str(), "%dx%d", &o.windowW, &o.windowH);
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();
@@ -202,14 +224,16 @@ int main(int argc, char** argv) {
     qm::setVerboseLog(o.verbose);
 
     qm::EngineServices& services = qm::initEngine();
-    if (!o.trace.empty() && !qm::trace().open(o.trace)) {
-        std::fprintf(stderr, "quillmoor: cannot write the trace to %s\n", o.trace.c_str());
+    std::string why;
+    if (!o.trace.empty() && !qm::trace().open(o.trace, &why)) {
+        std::fprintf(stderr, "quillmoor: cannot write the trace to %s: %s\n", o.trace.c_str(),
+                     why.c_str());
         return kBadOptions;
     }
     qm::FrameTimeLog frameTimes;
-    if (!o.frameTimes.empty() && !frameTimes.open(o.frameTimes)) {
-        std::fprintf(stderr, "quillmoor: cannot write the frame times to %s\n",
-                     o.frameTimes.c_str());
+    if (!o.frameTimes.empty() && !frameTimes.open(o.frameTimes, &why)) {
+        std::fprintf(stderr, "quillmoor: cannot write the frame times to %s: %s\n",
+                     o.frameTimes.c_str(), why.c_str());
         return finish(kBadOptions);
     }
     qm::trace().setClock([] { return qm::runner().gameTime(); });
@@ -276,6 +300,17 @@ int main(int argc, char** argv) {
         wo.fullscreen = o.fullscreen;
         std::string error;
         if (!win.open(wo, error)) {
+            if (win.noDisplay()) {
+                // Nothing could be seen: say how to play without a window instead.
+                std::fprintf(stderr,
+                             "quillmoor: %s (is DISPLAY or WAYLAND_DISPLAY set?).\n"
+                             "To play without a window, give a script and take pictures:\n"
+                             "  quillmoor --headless --script FILE --shots DIR\n"
+                             "(see docs/automation.md; tests/scenarios holds scripts that play "
+                             "every level)\n",
+                             error.c_str());
+                return finish(kBadOptions);
+            }
             std::fprintf(stderr, "quillmoor: %s (try --headless)\n", error.c_str());
             return finish(kFailed);
         }
@@ -303,9 +338,6 @@ int main(int argc, char** argv) {
             qm::net::setTransport(nullptr);
         }
     } netGuard;
-    // "Yes" in the exit dialog: the loop stops at the end of this frame and the run ends with 0.
-    bool quitAsked = false;
-    promo::setQuitHandler([&quitAsked] { quitAsked = true; });
     std::unique_ptr<qm::automation::ScriptPlayer> player;
     if (script)
         player = std::make_unique<qm::automation::ScriptPlayer>(
@@ -322,69 +354,52 @@ int main(int argc, char** argv) {
         }
     }
 
+    qm::FrameLoop loop(
+        {o.headless ? std::function<bool()>{} : [&win] { return win.pumpEvents(); },
+         // A window in the background (minimised or hidden) draws and presents nothing.
+         [&]() -> qm::RenderBackend* {
+             return o.headless || win.inBackground() ? nullptr : win.renderer();
+         },
+         [&](std::string& error) {
+             if (!recorder) return true;
+             qm::RenderBackend& drawer =
+                 o.headless ? static_cast<qm::RenderBackend&>(offscreen) : *win.renderer();
+             if (recorder->frame(qm::runner().gameTime(), drawer, !o.headless)) return true;
+             error = recorder->error();
+             return false;
+         }});
+    loop.setScript(player.get());
+    loop.setFrameTimes(&frameTimes, started);
+    // "Yes" in the exit dialog: the loop stops at the end of this frame and the run ends with 0.
+    promo::setQuitHandler([&loop] { loop.quit(); });
+
     int code = kOk;
     if (!app.applicationDidFinishLaunching()) {
         std::fprintf(stderr, "quillmoor: the application did not start\n");
         code = kFailed;
     }
 
-    using Clock = std::chrono::steady_clock;
-    const auto msSince = [](Clock::time_point from, Clock::time_point to) {
-        return std::chrono::duration<double, std::milli>(to - from).count();
-    };
-
     Pacer pacer(qm::runner().getAnimationInterval());
     const bool paced = !o.headless || o.realtime;
-    qm::DrawList list;
-    while (code == kOk) {
-        if (player && player->atEnd()) break;
-        const uint64_t frameNumber = qm::runner().frameCount();
-        const double frameGameTime = qm::runner().gameTime();
-        const auto frameStart = Clock::now();
-        qm::runner().beginFrame();
-        if (!o.headless && !win.pumpEvents()) break;
-        if (player) {
-            const auto s = player->step();
-            if (s == qm::automation::ScriptPlayer::Status::Failed) {
-                std::fprintf(stderr, "quillmoor: %s\n", player->error().c_str());
-                code = kScriptError;
-                break;
-            }
-            if (s == qm::automation::ScriptPlayer::Status::Finished) break;
+    if (code == kOk) {
+        while (loop.step()) {
+            // A trace or frame-time line that could not be written ends the run (status 2).
+            if (qm::trace().failed() || frameTimes.failed()) break;
+            if (paced) pacer.wait();
         }
-        qm::runner().endFrame();
-        if (quitAsked) break;
-        const auto updated = Clock::now();
-        // A window in the background (minimised or hidden) draws and presents nothing.
-        const bool shown = !o.headless && !win.inBackground();
-        if (shown && qm::runner().isAnimating()) {
-            qm::runner().render(list);
-            win.renderer()->drawFrame(list);
-        }
-        if (recorder) {
-            qm::RenderBackend& drawer =
-                o.headless ? static_cast<qm::RenderBackend&>(offscreen) : *win.renderer();
-            if (!recorder->frame(qm::runner().gameTime(), drawer, !o.headless)) {
-                std::fprintf(stderr, "quillmoor: %s\n", recorder->error().c_str());
-                code = kFailed;
-                break;
-            }
-        }
-        for (auto& task : qm::runner().takeAfterDraw()) task();
-        const auto drawn = Clock::now();
-        if (shown) win.renderer()->present();
-        if (frameTimes.isOpen()) {
-            const auto presented = Clock::now();
-            frameTimes.write(frameNumber, frameGameTime, msSince(started, presented),
-                             msSince(frameStart, updated), msSince(updated, drawn),
-                             msSince(drawn, presented), qm::runner().takeSceneChangeAsked());
-        }
-        if (paced) pacer.wait();
+        if (loop.end() == qm::FrameLoop::End::ScriptFailed) code = kScriptError;
+        if (loop.end() == qm::FrameLoop::End::HostFailed) code = kFailed;
+        if (!loop.error().empty()) std::fprintf(stderr, "quillmoor: %s\n", loop.error().c_str());
     }
-    if (frameTimes.isOpen() && !frameTimes.close())
+    // A tool reading the trace or the frame times must not take a cut-short file for a run.
+    if (frameTimes.isOpen() && !frameTimes.close()) {
         std::fprintf(stderr, "quillmoor: the frame times in %s are incomplete\n",
                      o.frameTimes.c_str());
-
-    qm::settings().flush();
+        if (code == kOk) code = kBadOptions;
+    }
+    if (!qm::settings().flush()) {
+        qm::reportSaveFailure("settings", o.dataDir + "/settings.json");
+        if (code == kOk) code = kFailed;
+    }
     return finish(code);
 }

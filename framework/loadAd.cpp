@@ -9,6 +9,7 @@
 #include "engine/core/trace.h"
 #include "engine/particles/particle_system.h"
 #include "promo/NDKHelper.h"
+#include "promo/PromoLists.h"
 
 using namespace qm;
 
@@ -108,9 +109,10 @@ void loadAd::showImage() {
     Dict params{{"bundleid", "loadADMob"}};
     SendMessageWithParams("requestAdMobInterstitial", &params);
 
-    const int useCase = settings().getIntegerForKey(keys::useCase, 2);
-    const int load = settings().getIntegerForKey(keys::load, 5);
-    const int show = settings().getIntegerForKey(keys::show, 1);
+    // Stored by an older build, the rules may still be out of range: the same limits apply.
+    const int useCase = promo::useCaseRule(settings().getIntegerForKey(keys::useCase, 2));
+    const int load = promo::secondsRule("load", settings().getIntegerForKey(keys::load, 5));
+    const int show = promo::secondsRule("show", settings().getIntegerForKey(keys::show, 1));
     if (useCase == 3) {
         hostLayer_->runAction(Sequence::create(DelayTime::create(0.2),
                                                CallFunc::create([this] { showRequest(); }),
@@ -123,8 +125,6 @@ void loadAd::showImage() {
                                                })));
         return;
     }
-    // Values other than 1, 2 and 3 may arrive with the downloaded rules: they behave as 2, so
-    // the overlay always goes away.
     bar->runAction(Sequence::create(
         DelayTime::create(1), ProgressFromTo::create(load, 0, 100), CallFunc::create([this] {
             setLoading(false);

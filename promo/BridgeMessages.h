@@ -15,11 +15,15 @@ namespace BridgeSelector {
 inline constexpr char returnFromBanner[] = "returnFromBanner";  // group bannerSel
 inline constexpr char returnFromAD[] = "returnFromAD";          // group AdSelectors
 inline constexpr char onCloseReturn[] = "onCloseReturn";        // group AdSelectors
+// The gallery's answer to "savePhoto" (group SnapShotSelectors).
+inline constexpr char onPhotoSaved[] = "onPhotoSaved";
+inline constexpr char onPhotoNotSaved[] = "onPhotoNotSaved";
 }  // namespace BridgeSelector
 
 namespace BridgeGroup {
 inline constexpr char bannerSel[] = "bannerSel";
 inline constexpr char AdSelectors[] = "AdSelectors";
+inline constexpr char SnapShotSelectors[] = "SnapShotSelectors";
 }  // namespace BridgeGroup
 
 namespace BridgeParam {

@@ -4,6 +4,8 @@
 #include <climits>
 #include <vector>
 
+#include "engine/core/log.h"
+
 namespace promo {
 
 namespace {
@@ -46,9 +48,34 @@ std::string between(const std::string& s, const char* open, const char* close) {
 
 bool isStoreId(const std::string& id) {
     if (id.empty() || id.size() > 150) return false;
-    for (unsigned char c : id)
-        if (!std::isalnum(c) && c != '_' && c != '.') return false;
-    return true;
+    // "..", "." or "a." would make a broken store link: every part between dots holds something.
+    size_t parts = 0, partLength = 0;
+    for (unsigned char c : id) {
+        if (c == '.') {
+            if (partLength == 0) return false;
+            ++parts;
+            partLength = 0;
+        } else if (std::isalnum(c) || c == '_') {
+            ++partLength;
+        } else {
+            return false;
+        }
+    }
+    return partLength > 0 && parts + 1 >= 2;
+}
+
+int useCaseRule(int value) {
+    if (value >= 1 && value <= 3) return value;
+    qm::log("promotion: useCase %d refused (1 to 3); 2 is used", value);
+    return 2;
+}
+
+int secondsRule(const char* name, int value) {
+    if (value >= 0 && value <= kMaxOverlaySeconds) return value;
+    const int kept = value < 0 ? 0 : kMaxOverlaySeconds;
+    qm::log("promotion: %s %d refused (0 to %d s); %d is used", name, value, kMaxOverlaySeconds,
+            kept);
+    return kept;
 }
 
 int readDecimal(const std::string& text) {
@@ -99,9 +126,9 @@ PromotionList parsePromotionList(const std::string& text) {
     list.ok = true;
     list.switch1 = v[0] == "on";
     list.switch2 = v[1] == "on";
-    list.useCase = readDecimal(v[2]);
-    list.load = readDecimal(v[3]);
-    list.show = readDecimal(v[4]);
+    list.useCase = useCaseRule(readDecimal(v[2]));
+    list.load = secondsRule("load", readDecimal(v[3]));
+    list.show = secondsRule("show", readDecimal(v[4]));
     const std::vector<std::string> ids = split(v[5], ',', 5);
     for (size_t i = 0; i < 4 && i < ids.size(); ++i) list.cyclerIds[i] = storeIdOrEmpty(ids[i]);
     list.thumbUrl = v[6];

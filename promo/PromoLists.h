@@ -5,8 +5,9 @@
 // last "=" counts; position decides): switch 1, switch 2, useCase, load, show, four cycler ids
 // separated by ",", the thumbnail sheet URL, the large picture's store id, its URL.
 //
-// A store id is kept only when it looks like a package id (letters, digits, "_" and "."; at
-// most 150 characters); anything else reads as empty, and an empty id opens no store page.
+// A store id is kept only when it looks like a package id (at least two parts of letters,
+// digits and "_", joined by "."; at most 150 characters); anything else reads as empty, and an
+// empty id opens no store page. useCase, load and show are brought within limitRule's range.
 #pragma once
 
 #include <string>
@@ -35,5 +36,12 @@ PromotionList parsePromotionList(const std::string& text);
 // "42" -> 42; digits after an optional sign, anything else (or out of range) reads as 0.
 int readDecimal(const std::string& s);
 bool isStoreId(const std::string& id);
+
+// What the loading overlay accepts from the rules, whatever the server sent, so the overlay
+// always goes in good time: a mode of 1 to 3 (any other is refused, logged, and read as the
+// start value 2), and 0 to 30 seconds of bar or wait (beyond, logged, the nearer limit).
+inline constexpr int kMaxOverlaySeconds = 30;
+int useCaseRule(int value);
+int secondsRule(const char* name, int value);
 
 }  // namespace promo

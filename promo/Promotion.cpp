@@ -29,6 +29,13 @@ const char* kThumbLoader = "thumbLoader";
 
 std::string writable(const char* name) { return files().getWritablePath() + "/" + name; }
 
+// A picture whose flag goes down is of no more use: it goes from the disk with it, so a failed
+// download never leaves an older run's picture lying in the data folder.
+void markPictureMissing(const char* flagKey, const char* name) {
+    settings().setBoolForKey(flagKey, false);
+    std::remove(writable(name).c_str());
+}
+
 }  // namespace
 
 std::string serverAddress() {
@@ -126,7 +133,7 @@ void Promotion::onHttpRequestCompleted2(const net::Response& response) {
 void Promotion::downLoadImageExit() {
     if (exitStarted_ || exit_.imageUrl.empty()) return;
     exitStarted_ = true;
-    settings().setBoolForKey(keys::downloadExitImageComplete, false);
+    markPictureMissing(keys::downloadExitImageComplete, "exitImage.png");
     settings().setStringForKey(keys::exitImagePath, writable("exitImage.png"));
     downloadImageFromUrl({exit_.imageUrl}, {"exitImage.png"}, kExitLoader, kExitSheetSize,
                          kExitSheetSize);
@@ -135,7 +142,7 @@ void Promotion::downLoadImageExit() {
 void Promotion::downLoadImagePro() {
     if (proStarted_) return;
     proStarted_ = true;
-    settings().setBoolForKey(keys::downloadAdImageComplete, false);
+    markPictureMissing(keys::downloadAdImageComplete, "adImage.png");
     settings().setStringForKey(keys::adImagePath, writable("adImage.png"));
     downloadImageFromUrl({promotion_.pictureUrl}, {"adImage.png"}, kPromotionLoader,
                          kLargePictureWidth, kLargePictureHeight);
@@ -144,7 +151,7 @@ void Promotion::downLoadImagePro() {
 void Promotion::downLoadImageThumb() {
     if (thumbStarted_) return;
     thumbStarted_ = true;
-    settings().setBoolForKey(keys::downloadThumbImageComplete, false);
+    markPictureMissing(keys::downloadThumbImageComplete, "newImage.png");
     settings().setStringForKey(keys::newImagePath, writable("newImage.png"));
     downloadImageFromUrl({promotion_.thumbUrl}, {"newImage.png"}, kThumbLoader, kThumbSheetSize,
                          kThumbSheetSize);
@@ -176,12 +183,12 @@ void Promotion::errorCallback(const net::DownloadError& error) {
     // flag goes down, and with it the list that pointed at it.
     if (error.batchId == kExitLoader) {
         settings().setStringForKey(keys::rulesExitMetaResponce, keys::kNothing);
-        settings().setBoolForKey(keys::downloadExitImageComplete, false);
+        markPictureMissing(keys::downloadExitImageComplete, "exitImage.png");
     } else if (error.batchId == kPromotionLoader) {
         settings().setStringForKey(keys::rulesMetaResponce, keys::kNothing);
-        settings().setBoolForKey(keys::downloadAdImageComplete, false);
+        markPictureMissing(keys::downloadAdImageComplete, "adImage.png");
     } else if (error.batchId == kThumbLoader) {
-        settings().setBoolForKey(keys::downloadThumbImageComplete, false);
+        markPictureMissing(keys::downloadThumbImageComplete, "newImage.png");
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/texture.h"
 #include "engine/input/events.h"
 #include "framework/ScreenFactory.h"
+#include "promo/BridgeMessages.h"
 #include "promo/NDKHelper.h"
 #include "promo/exitMenu.h"
 #include "screens/MainMenu.h"
@@ -96,8 +97,36 @@ void GamePlaySceneSnapShot::eventHandler(Node* sender) {
 }
 
 void GamePlaySceneSnapShot::onScreenShot(bool succeeded, const std::string&) {
-    // A failed capture leaves the screen without buttons; the back key still works.
-    if (!succeeded) return;
-    SendMessageWithParams("savePhoto", nullptr);
+    // A failed capture leaves the screen without buttons (the back key still works) and the
+    // cross where the save button was.
+    if (!succeeded) {
+        showSaved(false);
+        return;
+    }
     menu_->setVisible(true);
+    RemoveSelectorsInGroup(BridgeGroup::SnapShotSelectors);
+    for (const bool saved : {true, false})
+        AddSelector(
+            BridgeGroup::SnapShotSelectors,
+            saved ? BridgeSelector::onPhotoSaved : BridgeSelector::onPhotoNotSaved,
+            [saved](Node* target, const Dict&) {
+                if (auto* s = dynamic_cast<GamePlaySceneSnapShot*>(target)) s->showSaved(saved);
+            },
+            this);
+    SendMessageWithParams(BridgeMessage::savePhoto, nullptr);
+}
+
+void GamePlaySceneSnapShot::showSaved(bool saved) {
+    RemoveSelectorsInGroup(BridgeGroup::SnapShotSelectors);
+    if (savedBadge_) savedBadge_->removeFromParent();
+    // A tick or a cross on the save button's top right: no words needed. It sits on the screen,
+    // not on the button, so it shows also while the menu is hidden.
+    auto badge = Sprite::create(saved ? "saved.png" : "notSaved.png");
+    badge->setName(saved ? "saved" : "notSaved");
+    const Size button = save_->getContentSize();
+    badge->setPosition(save_->getPosition() + Vec2(button.width * 0.36f, button.height * 0.36f));
+    addChild(badge, 6);
+    savedBadge_ = badge.get();
+    badge->setScale(0.2f);
+    badge->runAction(Sequence::create(ScaleTo::create(0.15, 1.25f), ScaleTo::create(0.1, 1.0f)));
 }

@@ -19,6 +19,8 @@ public:
     void eventHandler(qm::Node* sender);
     // Completion of the save capture.
     void onScreenShot(bool succeeded, const std::string& path);
+    // The save button wears a tick (the gallery kept the photo) or a cross (it did not).
+    void showSaved(bool saved);
 
     qm::Sprite* photo() const { return photo_; }
     qm::Menu* menu() const { return menu_; }
@@ -33,4 +35,5 @@ private:
     qm::Menu* menu_ = nullptr;
     qm::Sprite* photo_ = nullptr;
     qm::Node* exitMenu_ = nullptr;
+    qm::Sprite* savedBadge_ = nullptr;
 };

@@ -1,5 +1,6 @@
 """Round HUD buttons (home, next, camera, sound on/off, replay, save, refresh), all from one
-button base so they match: 84 x 84 pictures (at least 72 x 72 points for a small finger)."""
+button base so they match: 84 x 84 pictures (at least 72 x 72 points for a small finger); and
+the save button's two 48 x 48 badges (saved, not saved)."""
 
 import os
 import sys
@@ -55,11 +56,23 @@ ICONS = {
 }
 
 
+# Small round badges worn by the save button once the gallery has answered: a tick when the
+# photo was kept, a cross when it was not. Deeper colours than the buttons so they stand out.
+BADGES = {
+    "saved": ("#4cc38a", outlined_stroke("M 24 44 L 37 57 L 61 29", width=10)),
+    "notSaved": ("#e0546e", outlined_stroke("M 29 29 L 55 55 M 55 29 L 29 55", width=10)),
+}
+BADGE_SIZE = 48
+
+
 def main(argv):
     args = _svg.parse_args(argv)
     for name, (fill, icon) in ICONS.items():
         body = icon.format(c=C, o=O, sky=_svg.SKY, sun=_svg.SUN)
         _svg.write(args.out, "pictures/misc/%s.svg" % name, _svg.round_button(body, fill))
+    for name, (fill, icon) in BADGES.items():
+        _svg.write(args.out, "pictures/misc/%s.svg" % name,
+                   _svg.round_button(icon, fill, size=BADGE_SIZE))
 
 
 if __name__ == "__main__":

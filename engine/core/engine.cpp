@@ -8,6 +8,7 @@
 #include "engine/actions/action.h"
 #include "engine/audio/audio.h"
 #include "engine/core/files.h"
+#include "engine/core/log.h"
 #include "engine/core/runner.h"
 #include "engine/core/settings.h"
 #include "engine/core/texture.h"
@@ -91,7 +92,7 @@ void openURL(const std::string& url) {
     if (engine().urlOpener) engine().urlOpener(url);
 }
 
-bool renderToFile(const std::string& path) {
+bool renderToFile(const std::string& path, bool sync) {
     RenderBackend* r = engine().renderer;
     if (!r) return false;
     DrawList list;
@@ -100,14 +101,15 @@ bool renderToFile(const std::string& path) {
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     if (!r->readPixels(rgba, w, h)) return false;
-    return encodePng(path, rgba, w, h);
+    return encodePng(path, rgba, w, h, sync);
 }
 
 void captureScreen(const std::string& filename, CaptureDone done) {
     const std::string path = files().getWritablePath() + "/" + filename;
     runner().afterDraw([path, filename, done] {
-        const bool ok = renderToFile(path);
+        const bool ok = renderToFile(path, true);
         trace().emit("capture", {{"file", filename}, {"ok", ok}});
+        if (!ok) reportSaveFailure("capture", path);
         if (done) done(ok, path);
     });
 }

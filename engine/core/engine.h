@@ -61,8 +61,8 @@ void openURL(const std::string& url);
 // Captures the frame being drawn into `filename` in the writable directory, after this
 // frame's drawing; `done` runs on the main thread (traced as `capture`).
 void captureScreen(const std::string& filename, CaptureDone done);
-// Renders the current frame and writes it to `path` as a PNG; false when no picture can be
-// made.
-bool renderToFile(const std::string& path);
+// Renders the current frame and writes it to `path` as a PNG (whole or not at all; synced when
+// `sync`); false when no picture can be made.
+bool renderToFile(const std::string& path, bool sync = false);
 
 }  // namespace qm

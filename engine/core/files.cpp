@@ -76,6 +76,59 @@ bool Files::readWholeFile(const std::string& path, std::string& out, size_t maxB
     return true;
 }
 
+FILE* Files::openForWriting(const std::string& path, std::string* why) {
+    auto fail = [why](const std::string& what) -> FILE* {
+        if (why) *why = what;
+        return nullptr;
+    };
+    // Not truncated before it is known to be a regular file.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    // ENXIO: a FIFO that nobody reads.
+    if (fd < 0) return fail(errno == ENXIO ? "is not a regular file" : std::strerror(errno));
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail("is not a regular file");
+    }
+    if (::ftruncate(fd, 0) != 0 || ::fcntl(fd, F_SETFL, 0) != 0) {
+        const std::string what = std::strerror(errno);
+        ::close(fd);
+        return fail(what);
+    }
+    FILE* f = ::fdopen(fd, "w");
+    if (!f) {
+        ::close(fd);
+        return fail(std::strerror(errno));
+    }
+    return f;
+}
+
+bool Files::replaceWhole(const std::string& path, bool sync,
+                         const std::function<bool(const std::string& tmp)>& write) {
+    const std::string tmp = path + ".part";
+    bool ok = write(tmp);
+    if (ok && sync) {
+        const int fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
+        ok = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0) ::close(fd);
+    }
+    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (sync) {
+        const size_t slash = path.find_last_of('/');
+        const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
+        const int dfd = ::open(dir.empty() ? "/" : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
+    }
+    return true;
+}
+
 std::string Files::resolve(const std::string& name) const {
     if (name.empty()) return "";
     if (name[0] == '/') return isFile(name) ? name : "";

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,15 @@ public:
                               size_t maxBytes = kMaxReadBytes, std::string* why = nullptr);
     // The default cap: content files and scripts are far smaller.
     static constexpr size_t kMaxReadBytes = 16 << 20;
+    // A regular file opened for writing from its start (made when missing), or null with the
+    // reason in `why`: a FIFO without a reader must not hang the open, and a device or folder
+    // is no place for a log.
+    static FILE* openForWriting(const std::string& path, std::string* why = nullptr);
+    // Writes `path` whole or not at all: into a temporary file beside it (which `write` fills
+    // and closes), synced when `sync`, then renamed over it. A failure removes the temporary
+    // file and leaves whatever was at `path` before.
+    static bool replaceWhole(const std::string& path, bool sync,
+                             const std::function<bool(const std::string& tmp)>& write);
 
 private:
     std::string resolve(const std::string& name) const;

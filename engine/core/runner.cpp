@@ -2,6 +2,7 @@
 
 #include "engine/actions/action.h"
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/trace.h"
 #include "engine/input/events.h"
 #include "engine/render/draw_list.h"
@@ -134,9 +135,9 @@ std::string SceneRunner::takeSceneChangeAsked() {
     return out;
 }
 
-bool FrameTimeLog::open(const std::string& path) {
+bool FrameTimeLog::open(const std::string& path, std::string* why) {
     close();
-    file_ = std::fopen(path.c_str(), "w");
+    file_ = Files::openForWriting(path, why);
     failed_ = false;
     if (!file_) return false;
     if (std::fputs("# frame\tgame_s\twall_ms\tupdate_ms\tdraw_ms\tpresent_ms\tscene\n", file_) < 0)

@@ -135,8 +135,10 @@ public:
     FrameTimeLog(const FrameTimeLog&) = delete;
     FrameTimeLog& operator=(const FrameTimeLog&) = delete;
 
-    bool open(const std::string& path);
+    // A regular file only (Files::openForWriting), the reason in `why` otherwise.
+    bool open(const std::string& path, std::string* why = nullptr);
     bool isOpen() const { return file_ != nullptr; }
+    bool failed() const { return failed_; }
     void write(uint64_t frame, double gameSeconds, double wallMs, double updateMs, double drawMs,
                double presentMs, const std::string& sceneAsked);
     // Flushes and closes; false when a line could not be written.

@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/runner.h"
 #include "engine/core/trace.h"
 #include "engine/core/utf8.h"
 
@@ -25,6 +26,9 @@ void Settings::open(const std::string& path) {
     path_ = path;
     version_ = saved_ = 0;
     stop_ = false;
+    mainGood_ = false;
+    EngineServices* e = engineOrNull();
+    runner_ = e ? e->runner.get() : nullptr;
     if (path_.empty()) return;
     std::string text, why;
     struct stat st;
@@ -37,12 +41,22 @@ void Settings::open(const std::string& path) {
             path_.clear();
             return;
         }
-        if (!parse(text, values_)) {
-            qm::log("settings: %s is not readable, starting empty", path_.c_str());
+        mainGood_ = parse(text, values_);
+        if (!mainGood_) {
+            // A damaged file (cut short by a full disk, say) must not cost every setting: the
+            // copy kept before the last replace is read instead.
             values_.clear();
+            std::string backup;
+            if (Files::readWholeFile(backupPath(path_), backup, kMaxFileBytes) &&
+                parse(backup, values_)) {
+                qm::log("settings: %s is damaged; read its backup", path_.c_str());
+            } else {
+                values_.clear();
+                qm::log("settings: %s is not readable, starting empty", path_.c_str());
+            }
         }
     }
-    writer_ = std::thread([this] { writerLoop(); });
+    if (!saveInline_) writer_ = std::thread([this] { writerLoop(); });
 }
 
 void Settings::close() {
@@ -71,11 +85,11 @@ void Settings::writerLoop() {
             const uint64_t v = version_;
             const std::string text = serialize(values_);
             const std::string path = path_;
+            const bool keepBackup = mainGood_;
             lock.unlock();
-            const bool ok = writeWhole(path, text);
-            if (!ok)
-                qm::log("settings: could not save %s; the previous file is kept", path.c_str());
+            const bool ok = save(path, text, keepBackup);
             lock.lock();
+            if (ok) mainGood_ = true;
             lastSaveOk_ = ok;
             saved_ = v;
             cv_.notify_all();
@@ -83,6 +97,26 @@ void Settings::writerLoop() {
         }
         if (stop_) return;
     }
+}
+
+bool Settings::save(const std::string& path, const std::string& text, bool keepBackup) const {
+    if (keepBackup) keepAsBackup(path);
+    const bool ok = writeWhole(path, text);
+    if (!ok) {
+        qm::log("settings: could not save %s; the previous file is kept", path.c_str());
+        // Said on the main thread, like any other completion.
+        if (SceneRunner* r = runner_)
+            r->postToMainThread([path] { reportSaveFailure("settings", path); });
+    }
+    return ok;
+}
+
+bool Settings::saveNow() {
+    const bool ok = save(path_, serialize(values_), mainGood_);
+    if (ok) mainGood_ = true;
+    lastSaveOk_ = ok;
+    saved_ = version_;
+    return ok;
 }
 
 bool Settings::writeWhole(const std::string& path, const std::string& text) {
@@ -114,6 +148,21 @@ bool Settings::writeWhole(const std::string& path, const std::string& text) {
         ::close(dfd);
     }
     return true;
+}
+
+std::string Settings::backupPath(const std::string& path) { return path + ".bak"; }
+
+void Settings::keepAsBackup(const std::string& path) {
+    // A second name for the file about to be replaced: the rename that follows gives the main
+    // name a new file and leaves this one as it was. Where links are not allowed, a copy.
+    const std::string bak = backupPath(path), tmp = bak + ".tmp";
+    ::unlink(tmp.c_str());
+    if (::link(path.c_str(), tmp.c_str()) == 0) {
+        if (::rename(tmp.c_str(), bak.c_str()) != 0) ::unlink(tmp.c_str());
+        return;
+    }
+    std::string text;
+    if (Files::readWholeFile(path, text, kMaxFileBytes)) writeWhole(bak, text);
 }
 
 namespace {
@@ -231,12 +280,18 @@ bool Settings::hasKey(const std::string& key) const {
 }
 
 void Settings::set(const std::string& key, Value v) {
+    bool savedInline = false, ok = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         values_[key] = v;
         ++version_;
+        if (saveInline_ && !path_.empty()) {
+            ok = saveNow();
+            savedInline = true;
+        }
     }
     cv_.notify_all();
+    if (savedInline && afterSave_) afterSave_(ok);
     TraceValue tv;
     if (auto* b = std::get_if<bool>(&v))
         tv = TraceValue(*b);

@@ -8,10 +8,13 @@
 //   file in place and is logged; flush() says whether everything so far is on disk.
 // - A string that is not valid UTF-8 is kept, byte for byte, as {"bytes": "<hex>"} in the
 //   file, so no value can stop the others from being saved.
+// - Before each replace the file on disk, when it was whole, is kept as "<path>.bak"; a main
+//   file that does not parse is then read from there instead of starting empty.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -19,6 +22,8 @@
 #include <variant>
 
 namespace qm {
+
+class SceneRunner;
 
 class Settings {
 public:
@@ -45,16 +50,28 @@ public:
     // Blocks until every write so far has been saved; false when the last save failed.
     bool flush();
 
+    // Where no thread can be started (the browser): from the next open() on, each write is
+    // saved at once on the caller's thread, and then `afterSave` learns whether it was.
+    void setSaveInline(std::function<void(bool ok)> afterSave) {
+        saveInline_ = true;
+        afterSave_ = std::move(afterSave);
+    }
+
     // The largest settings file read at start-up; a larger one is left alone (and logged).
     static constexpr size_t kMaxFileBytes = 1 << 20;
 
     static std::string serialize(const std::map<std::string, Value>& values);
     static bool parse(const std::string& text, std::map<std::string, Value>& out);
     static bool writeWhole(const std::string& path, const std::string& text);
+    static std::string backupPath(const std::string& path);
 
 private:
     void set(const std::string& key, Value v);
     void writerLoop();
+    static void keepAsBackup(const std::string& path);
+    // One save from any thread: the backup (when asked), the replace, a failure said.
+    bool save(const std::string& path, const std::string& text, bool keepBackup) const;
+    bool saveNow();
 
     mutable std::mutex mutex_;
     std::condition_variable cv_;
@@ -62,8 +79,12 @@ private:
     std::string path_;
     uint64_t version_ = 0, saved_ = 0;
     bool lastSaveOk_ = true;
+    bool mainGood_ = false;  // the file at path_ parsed (or was written by us): worth a backup
+    SceneRunner* runner_ = nullptr;  // hears of failed saves; outlives the engine's store
     bool stop_ = false;
     std::thread writer_;
+    bool saveInline_ = false;
+    std::function<void(bool)> afterSave_;
 };
 
 }  // namespace qm

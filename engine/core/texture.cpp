@@ -54,8 +54,12 @@ ImageEncoder g_encoder = nullptr;
 void setImageDecoder(ImageDecoder d) { g_decoder = d; }
 void setImageEncoder(ImageEncoder e) { g_encoder = e; }
 
-bool encodePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h) {
-    return g_encoder && g_encoder(path, rgba, w, h);
+bool encodePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h, bool sync) {
+    // A half-written picture under its final name would be shown (or kept) as broken.
+    const ImageEncoder encode = g_encoder;
+    return encode && Files::replaceWhole(path, sync, [&](const std::string& tmp) {
+               return encode(tmp, rgba, w, h);
+           });
 }
 
 // One picture's decode, shared by the worker doing it and the texture waiting for it.

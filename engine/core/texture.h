@@ -76,7 +76,9 @@ void setImageDecoder(ImageDecoder d);
 using ImageEncoder = bool (*)(const std::string& path, const std::vector<uint8_t>& rgba, int w,
                               int h);
 void setImageEncoder(ImageEncoder e);
-bool encodePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h);
+// Writes `path` whole or not at all (Files::replaceWhole); `sync` for files the player keeps.
+bool encodePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h,
+               bool sync = false);
 
 class TextureCache {
 public:

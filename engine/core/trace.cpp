@@ -7,29 +7,32 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/files.h"
 #include "engine/core/utf8.h"
 
 namespace qm {
 
 Trace::~Trace() { close(); }
 
-bool Trace::open(const std::string& path) {
+bool Trace::open(const std::string& path, std::string* why) {
     close();
+    failed_ = false;
     if (path == "-") {
         out_ = stdout;
         ownsOut_ = false;
         return true;
     }
-    out_ = std::fopen(path.c_str(), "w");
+    out_ = Files::openForWriting(path, why);
     ownsOut_ = out_ != nullptr;
     return out_ != nullptr;
 }
 
-void Trace::close() {
-    if (out_) std::fflush(out_);
-    if (out_ && ownsOut_) std::fclose(out_);
+bool Trace::close() {
+    if (out_ && std::fflush(out_) != 0) failed_ = true;
+    if (out_ && ownsOut_ && std::fclose(out_) != 0) failed_ = true;
     out_ = nullptr;
     ownsOut_ = false;
+    return !failed_;
 }
 
 namespace {
@@ -153,11 +156,9 @@ void Trace::emit(const char* ev, const TraceFields& fields) {
     if (!out_ && !sink_) return;
     const std::string line = encode(clock_ ? clock_() : 0.0, ev, fields);
     if (sink_) sink_(line);
-    if (out_) {
-        std::fputs(line.c_str(), out_);
-        std::fputc('\n', out_);
-        std::fflush(out_);
-    }
+    if (out_ && (std::fputs(line.c_str(), out_) < 0 || std::fputc('\n', out_) == EOF ||
+                 std::fflush(out_) != 0))
+        failed_ = true;
 }
 
 }  // namespace qm

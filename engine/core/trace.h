@@ -39,8 +39,12 @@ using TraceFields = std::vector<std::pair<std::string, TraceValue>>;
 class Trace {
 public:
     ~Trace();
-    bool open(const std::string& path);  // "-" is standard output
-    void close();
+    // "-" is standard output; anything else must be a regular file (made when missing), with
+    // the reason in `why` when it is not.
+    bool open(const std::string& path, std::string* why = nullptr);
+    // Flushes; false when a line could not be written (a full disk), as failed() says.
+    bool close();
+    bool failed() const { return failed_; }
     bool isOpen() const { return out_ != nullptr || sink_ != nullptr; }
     void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
     // Tests capture lines here instead of a file.
@@ -54,6 +58,7 @@ public:
 private:
     FILE* out_ = nullptr;
     bool ownsOut_ = false;
+    bool failed_ = false;
     std::function<double()> clock_;
     std::function<void(const std::string&)> sink_;
 };

@@ -1,6 +1,7 @@
 // The `quillmoor` program as other tools use it: options, a headless scripted run with its
 // trace and shot, and the errors that end a run with a message and a non-zero status.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cmath>
@@ -48,6 +49,23 @@ protected:
         const int rc = std::system(cmd.c_str());
         Outcome r;
         r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        r.out = slurp(dir_ + "/out.txt");
+        r.err = slurp(dir_ + "/err.txt");
+        return r;
+    }
+    // As run(), with every file the program writes cut at `kb` kilobytes (a disk about to be
+    // full: writes beyond fail with EFBIG). The trace, if any, goes to `out` through a pipe,
+    // which the limit does not touch.
+    Outcome runOnAFullDisk(const std::string& args, int kb) {
+        const char* exe = std::getenv("QM_PROGRAM");
+        const std::string program = exe && *exe ? exe : QM_BUILD_DIR "/quillmoor";
+        const std::string cmd = "cd '" + dir_ + "' && (ulimit -f " + std::to_string(kb * 2) +
+                                "; trap '' XFSZ; '" + program + "' " + args +
+                                " --data-dir data < /dev/null 2> err.txt; echo $? > rc.txt) | cat "
+                                "> out.txt";
+        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+        Outcome r;
+        r.status = std::atoi(slurp(dir_ + "/rc.txt").c_str());
         r.out = slurp(dir_ + "/out.txt");
         r.err = slurp(dir_ + "/err.txt");
         return r;
@@ -171,6 +189,83 @@ TEST_F(ProgramTest, BadOptionsAndScriptsEndWithAMessage) {
     const Outcome missing = run("--headless --script node.txt --trace -");
     ASSERT_FALSE(lines(missing.out).empty());
     EXPECT_EQ(lines(missing.out).back(), "{\"t\":0.050,\"ev\":\"exit\",\"code\":3}");
+}
+
+// What a probe of odd values found: each is refused at once with a message (none hangs, none
+// aborts, none writes where it should not).
+TEST_F(ProgramTest, HostileOptionValuesAreRefused) {
+    ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir((dir_ + "/full").c_str(), 0755), 0);
+    write("full/notes.txt", "mine");
+    struct Case {
+        const char* args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"--headless --parental-gate=abc", 2, "parental-gate"},
+        {"--headless --no-parental-gate=99999999999999999999", 2, "no-parental-gate"},
+        {"--headless --trace fifo", 2, "cannot write the trace to fifo: is not a regular file"},
+        {"--headless --frame-times fifo", 2, "cannot write the frame times to fifo"},
+        {"--headless --trace /dev/full", 2, "cannot write the trace to /dev/full"},
+        {"--headless --frame-times /dev/full", 2, "cannot write the frame times to /dev/full"},
+        {"--headless --script ''", 2, "--script: an empty value"},
+        {"--headless --seed ''", 2, "--seed: an empty value"},
+        {"--headless --trace ''", 2, "--trace: an empty value"},
+        {"--headless --shots ''", 2, "--shots: an empty value"},
+        {"--headless --record ''", 2, "--record: an empty value"},
+        {"--headless --record full", 1, "the recording folder full is not empty"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(std::string("--script - ") + c.args, "wait 0.1\n");
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\nstderr: " << r.err;
+    }
+    EXPECT_EQ(lines(slurp(dir_ + "/full/notes.txt")), std::vector<std::string>{"mine"});
+    struct stat st;
+    EXPECT_NE(stat((dir_ + "/full/000000.png").c_str(), &st), 0) << "a frame in a full folder";
+}
+
+// A windowed run where no display can be reached would run unseen at full speed: it says how to
+// play without a window instead, and ends with status 2.
+TEST_F(ProgramTest, WithoutADisplayTheGameSaysHowToPlayHeadless) {
+    write("s.txt", "wait 3\n");
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* v = std::getenv(name)) kept.emplace_back(name, v);
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
+    const Outcome r = run("--script s.txt");
+    for (const auto& [name, value] : kept) setenv(name.c_str(), value.c_str(), 1);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--headless --script FILE"), std::string::npos) << r.err;
+}
+
+// The disk fills up under a run: a trace that cannot be written ends it with status 2; a setting
+// that cannot be stored is said once on standard error and the run does not report success.
+TEST_F(ProgramTest, AFullDiskIsSaidAndNotTakenForSuccess) {
+    write("s.txt", "wait 2\n");
+    // Settings kept in memory only (their path is a folder), so only the trace meets the limit.
+    ASSERT_EQ(std::system(("mkdir -p '" + dir_ + "/data/settings.json'").c_str()), 0);
+    const Outcome traced = runOnAFullDisk("--headless --script s.txt --trace t.jsonl", 1);
+    EXPECT_EQ(traced.status, 2) << traced.err;
+    EXPECT_NE(traced.err.find("the trace could not be written whole"), std::string::npos)
+        << traced.err;
+
+    // A stored store larger than the disk allows: its next save cannot be written.
+    ASSERT_EQ(std::system(("rm -rf '" + dir_ + "/data' && mkdir '" + dir_ + "/data'").c_str()), 0);
+    write("data/settings.json",
+          "{\"parentalGate\": true, \"pad\": \"" + std::string(8000, 'x') + "\"}\n");
+    const Outcome gate =
+        runOnAFullDisk("--headless --script s.txt --no-parental-gate --trace -", 4);
+    EXPECT_EQ(gate.status, 1) << gate.err;
+    size_t said = 0;
+    for (size_t at = gate.err.find("the settings were not saved"); at != std::string::npos;
+         at = gate.err.find("the settings were not saved", at + 1))
+        ++said;
+    EXPECT_EQ(said, 1u) << gate.err;
+    EXPECT_NE(gate.out.find("\"ev\":\"save-failed\",\"what\":\"settings\""), std::string::npos);
+    EXPECT_NE(slurp(dir_ + "/data/settings.json").find("\"parentalGate\": true"), std::string::npos)
+        << "the old file stays whole";
 }
 
 }  // namespace

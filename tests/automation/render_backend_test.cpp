@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/runner.h"
 #include "engine/core/sprite.h"
 #include "engine/core/texture.h"
@@ -200,6 +201,38 @@ TEST_F(RenderTest, RenderToFileWritesTheCurrentFrame) {
     ASSERT_TRUE(p.load(out));
     EXPECT_EQ(p.w, 960);
     EXPECT_TRUE(near(p.atDesign(10, 10), Color3B{40, 80, 120}));
+}
+
+// An encoder that gives up half-way, as libpng does when the disk fills.
+bool writeHalfAndFail(const std::string& path, const std::vector<uint8_t>&, int, int) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f) std::fputs("\x89PNG half", f);
+    if (f) std::fclose(f);
+    return false;
+}
+
+// A capture that cannot be written whole leaves the previous one as it was and no stray file.
+TEST_F(RenderTest, AFailedCaptureKeepsThePreviousOneWhole) {
+    Scene* scene = stage();
+    scene->addChild(ColourBox::create(Size(960, 640), Color3B{40, 80, 120}));
+    files().setWritablePath(dir_);
+    const std::string photo = dir_ + "/GalleryImageName.png";
+    ASSERT_TRUE(renderToFile(photo));
+    std::string before;
+    ASSERT_TRUE(Files::readWholeFile(photo, before));
+
+    setImageEncoder(&writeHalfAndFail);
+    bool ok = true;
+    captureScreen("GalleryImageName.png", [&ok](bool done, const std::string&) { ok = done; });
+    for (auto& task : runner().takeAfterDraw()) task();  // as the frame loop does after drawing
+    installSdlImageCodec();
+    EXPECT_FALSE(ok);
+    std::string after;
+    ASSERT_TRUE(Files::readWholeFile(photo, after));
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(Files::isFile(photo + ".part"));
+    ASSERT_EQ(events("save-failed").size(), 1u);
+    EXPECT_NE(events("save-failed")[0].find("\"what\":\"capture\""), std::string::npos);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // The desktop stand-in for the Java side: simulated ads answering through the native entry's
 // path, the banner and interstitial overlays, the gallery and the address opener.
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -51,6 +55,19 @@ std::vector<std::string> filesIn(const std::string& dir) {
             out.push_back(s);
         }
         pclose(p);
+    }
+    return out;
+}
+
+// The hidden files of a folder (a gallery copy in progress is one).
+std::vector<std::string> hiddenIn(const std::string& dir) {
+    std::vector<std::string> out;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (const dirent* e = readdir(d)) {
+            const std::string name = e->d_name;
+            if (name[0] == '.' && name != "." && name != "..") out.push_back(name);
+        }
+        closedir(d);
     }
     return out;
 }
@@ -288,6 +305,52 @@ TEST_F(DesktopJavaSideTest, SavePhotoCopiesTheCaptureUnderANewNameEachTime) {
     SendMessageWithParams(BridgeMessage::savePhoto);
     unsetenv("QM_PICTURES_DIR");
     EXPECT_EQ(filesIn(pictures + "/Quillmoor").size(), 4u);
+}
+
+// The gallery answers every "savePhoto" on a later frame, so the game can show how it went.
+TEST_F(DesktopJavaSideTest, SavePhotoAnswersWhetherThePhotoWasKept) {
+    const std::string writable = tempDir(), pictures = tempDir();
+    files().setWritablePath(writable);
+    setenv("QM_PICTURES_DIR", pictures.c_str(), 1);
+    writeFile(writable + "/GalleryImageName.png", "\x89PNG");
+    SendMessageWithParams(BridgeMessage::savePhoto);
+    unlink((writable + "/GalleryImageName.png").c_str());
+    SendMessageWithParams(BridgeMessage::savePhoto);
+    unsetenv("QM_PICTURES_DIR");
+    frames(1);
+    const auto in = events("bridge-in");
+    ASSERT_EQ(in.size(), 2u);
+    EXPECT_NE(in[0].find("onPhotoSaved"), std::string::npos);
+    EXPECT_NE(in[1].find("onPhotoNotSaved"), std::string::npos);
+    ASSERT_EQ(events("save-failed").size(), 1u);
+    EXPECT_NE(events("save-failed")[0].find("\"what\":\"photo\""), std::string::npos);
+}
+
+// A copy killed half-way (here by the file-size limit, the way a slow card and a closed lid
+// would) leaves no half photo under a gallery name.
+TEST_F(DesktopJavaSideTest, APhotoCopyKilledHalfWayLeavesNoHalfPhoto) {
+    const std::string dir = tempDir(), src = tempDir() + "/shot.png";
+    writeFile(src, std::string(200000, 'p'));
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const rlimit small{65536, 65536};
+        setrlimit(RLIMIT_FSIZE, &small);  // SIGXFSZ ends the child at the limit
+        desktop::copyPhotoInto(src, dir, "K");
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the copy was not cut";
+    for (const auto& f : filesIn(dir)) EXPECT_NE(f.rfind("Quillmoor-", 0), 0u) << f;
+    // The killed copy's hidden file, once it is old, goes with the next copy.
+    const std::vector<std::string> left = hiddenIn(dir);
+    ASSERT_EQ(left.size(), 1u);
+    const timeval old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimes((dir + "/" + left[0]).c_str(), old), 0);
+    EXPECT_EQ(desktop::copyPhotoInto(src, dir, "K"), dir + "/Quillmoor-K.png");
+    EXPECT_EQ(readFile(dir + "/Quillmoor-K.png").size(), 200000u);
+    EXPECT_TRUE(hiddenIn(dir).empty());
 }
 
 TEST_F(DesktopJavaSideTest, CopyPhotoNeverReplacesAFile) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/files.h"
 #include "engine/core/settings.h"
@@ -137,9 +138,68 @@ TEST_F(EngineTest, AFailedSaveIsReportedAndKeepsThePreviousFile) {
     std::string after;
     ASSERT_TRUE(Files::readWholeFile(path, after));
     EXPECT_EQ(after, before);
+    frames(1);  // the writer's note reaches the main thread
+    ASSERT_EQ(events("save-failed").size(), 1u);
+    EXPECT_NE(events("save-failed")[0].find("\"what\":\"settings\""), std::string::npos);
     ::rmdir((path + ".tmp").c_str());
     s.setIntegerForKey("n", 3);
     EXPECT_TRUE(s.flush());
+}
+
+// A main file cut short (a full disk, a pulled battery) is read from the copy kept before the
+// last replace, and stays out of the backup until a good file has replaced it.
+TEST_F(EngineTest, ADamagedSettingsFileIsReadFromItsBackup) {
+    const std::string path = tempDir() + "/settings.json";
+    {
+        Settings s;
+        s.open(path);
+        s.setBoolForKey("parentalGate", true);
+        ASSERT_TRUE(s.flush());
+        s.setIntegerForKey("totalCoins", 20);
+        ASSERT_TRUE(s.flush());
+    }
+    std::string text;
+    ASSERT_TRUE(Files::readWholeFile(path, text));
+    ASSERT_TRUE(Settings::writeWhole(path, text.substr(0, text.size() - 5)));
+    {
+        Settings s;
+        s.open(path);
+        EXPECT_TRUE(s.getBoolForKey("parentalGate", false)) << "the gate survives";
+        s.setIntegerForKey("currentLevel", 3);
+        ASSERT_TRUE(s.flush());
+    }
+    // The first save after the damage replaced the main file but kept the good backup.
+    for (const std::string& file : {path, path + ".bak"}) {
+        std::map<std::string, Settings::Value> v;
+        ASSERT_TRUE(Files::readWholeFile(file, text));
+        ASSERT_TRUE(Settings::parse(text, v)) << file;
+        EXPECT_EQ(std::get<bool>(v["parentalGate"]), true) << file;
+    }
+    Settings again;
+    again.open(path);
+    EXPECT_EQ(again.getIntegerForKey("currentLevel", 0), 3);
+}
+
+// Without a writer thread (the browser) every write is on disk when set returns, and the hook
+// hears of each save, failed ones included, so the copy to IndexedDB follows each of them.
+TEST_F(EngineTest, InlineSavesAreOnDiskAtOnceAndReported) {
+    const std::string path = tempDir() + "/settings.json";
+    std::vector<bool> saves;
+    Settings s;
+    s.setSaveInline([&saves](bool ok) { saves.push_back(ok); });
+    s.open(path);
+    s.setBoolForKey("soundState", false);
+    Settings reader;
+    reader.open(path);
+    EXPECT_FALSE(reader.getBoolForKey("soundState", true));
+    reader.close();
+    ASSERT_EQ(::mkdir((path + ".tmp").c_str(), 0755), 0);
+    s.setIntegerForKey("n", 2);
+    EXPECT_FALSE(s.flush());
+    ::rmdir((path + ".tmp").c_str());
+    s.setIntegerForKey("n", 3);
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(saves, (std::vector<bool>{true, false, true}));
 }
 
 // Only a regular file within the cap is read: a folder, a device, a FIFO or a huge file neither

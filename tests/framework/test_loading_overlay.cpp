@@ -160,6 +160,18 @@ INSTANTIATE_TEST_SUITE_P(Modes, LoadingOverlayBar,
                                     std::to_string(info.param.show);
                          });
 
+// Rules stored from a hostile server (or by an older build): the overlay still goes within
+// half a minute, and the interstitial request comes at the longest wait plus one second.
+TEST_F(LoadingOverlay, RulesBeyondHalfAMinuteAreCut) {
+    OverlayHost* host = start(2, 2147483647, 2147483647);
+    runUntil(1 + 30 + 0.2);
+    EXPECT_EQ(host->loadingOverlay(), nullptr);
+    EXPECT_TRUE(host->menu->isEnabled());
+    runUntil(40);
+    EXPECT_EQ(times({bridgeOut(kShowRequest)}), Times{31});
+    EXPECT_EQ(times({event("log"), "promotion: load 2147483647 refused"}).size(), 1u);
+}
+
 TEST_F(LoadingOverlay, QuickModeGoesAfterFourTenthsWithoutMovingTheBar) {
     OverlayHost* host = start(3, 5, 1);
     runUntil(0.3);

@@ -1,6 +1,6 @@
 #!/bin/bash
 # --record writes one picture per 1/N s of game time without changing what the game does, in
-# the letterbox's shape with --keep-aspect, and refuses a folder that already holds frames;
+# the letterbox's shape with --keep-aspect, and refuses a folder that is not empty;
 # tools/record_video.sh makes the frames into a WebM and a GIF that ffprobe reads back.
 set -u
 QM_GAME=$1 QM_BUILD=$2
@@ -31,9 +31,13 @@ run --window 1200x640 --keep-aspect --record "$work/kept" --record-fps 5 || fail
 [ "$(size "$work/wide/000000.png")" = 1200x640 ] || fail "stretched frames are $(size "$work/wide/000000.png")"
 [ "$(size "$work/kept/000000.png")" = 960x640 ] || fail "kept frames are $(size "$work/kept/000000.png")"
 
-# A folder with frames is refused (they would mix); a bad rate is a bad option.
+# A folder with frames is refused (they would mix), and so is one holding anything else; a bad
+# rate is a bad option.
 run --record "$work/f30" 2>"$work/err"
-[ $? -eq 1 ] && grep -q "already holds frames" "$work/err" || fail "a folder with frames was used"
+[ $? -eq 1 ] && grep -q "is not empty" "$work/err" || fail "a folder with frames was used"
+mkdir -p "$work/other" && echo notes >"$work/other/notes.txt"
+run --record "$work/other" 2>"$work/err"
+[ $? -eq 1 ] && [ "$(ls "$work/other")" = notes.txt ] || fail "frames went into a folder of other files"
 run --record "$work/r0" --record-fps 0 2>/dev/null
 [ $? -eq 2 ] || fail "--record-fps 0 was taken"
 

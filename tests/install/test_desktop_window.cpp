@@ -189,6 +189,11 @@ TEST_F(DesktopWindowTest, F11TogglesTheFullScreenOfAnOpenWindow) {
     EXPECT_EQ(runner().windowHeight(), h);
     key(win, SDL_KEYDOWN, SDLK_F11);
     EXPECT_FALSE(win.isFullscreen());
+    // The window's own size comes back (nothing else gives it back without a window manager).
+    SDL_GetWindowSize(win.window(), &w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 400);
+    EXPECT_EQ(runner().windowWidth(), 640);
     EXPECT_TRUE(log_.empty());  // F11 is no game key
 }
 
@@ -275,7 +280,7 @@ TEST_F(DesktopWindowTest, RecorderReusesTheWindowsFrameAndRefusesAFolderWithFram
     }
     FrameRecorder again(dir, 30);
     EXPECT_FALSE(again.start());
-    EXPECT_NE(again.error().find("already holds frames"), std::string::npos) << again.error();
+    EXPECT_NE(again.error().find("is not empty"), std::string::npos) << again.error();
     for (int bad : {0, 61}) {
         FrameRecorder r(tempDir(), bad);
         EXPECT_FALSE(r.start()) << bad;

@@ -1,10 +1,12 @@
 // Level 10's way out and the snapshot screen it leads to: the camera at any moment, a photo
-// that fails, the photo fitted over the whole design area whatever the window's shape, and a
-// save that fails.
+// that fails, the photo fitted over the whole design area whatever the window's shape, a save
+// that fails, and the gallery's answer shown on the save button.
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/bridge/bridge.h"
+#include "engine/bridge/json.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/menu.h"
@@ -101,9 +103,44 @@ TEST_F(MusicConcertTest, AFailedSaveLeavesOnlyTheBackKey) {
     EXPECT_TRUE(traced(from, {"\"ev\":\"capture\"", "\"ok\":false"}));
     EXPECT_FALSE(traced(from, {"savePhoto"}));
     EXPECT_FALSE(snap->menu()->isVisible());
+    Node* cross = snap->getChildByName("notSaved");
+    ASSERT_TRUE(cross) << "the child is shown that the photo was not kept";
+    EXPECT_TRUE(cross->isVisible());
+    EXPECT_FALSE(snap->getChildByName("saved"));
     tap(Vec2(84, 220));  // where home was
     wait(1);
     EXPECT_FALSE(traced(from, {"\"ev\":\"scene\""}));
+}
+
+// The gallery's answer to "savePhoto" puts a tick (kept) or a cross (not kept, e.g. a full
+// photos folder) on the save button; the buttons are back either way.
+TEST_F(MusicConcertTest, TheGallerysAnswerShowsOnTheSaveButton) {
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "kept" : "not kept");
+        writePhoto(960, 640);
+        runner().reset();
+        start(GamePlaySceneSnapShot::createScene());
+        auto* snap = screen<GamePlaySceneSnapShot>();
+        ASSERT_TRUE(snap);
+        frames(30);
+        const size_t from = mark();
+        tap(snap->saveItem());
+        frames(2);
+        ASSERT_TRUE(traced(from, {"\"ev\":\"bridge-out\"", "savePhoto"}));
+        EXPECT_TRUE(snap->menu()->isVisible());
+        EXPECT_FALSE(snap->getChildByName("saved") || snap->getChildByName("notSaved"))
+            << "nothing is claimed before the gallery answers";
+        bridge::deliverFromJava(
+            bridge::encodeMessage(kept ? "onPhotoSaved" : "onPhotoNotSaved", nullptr));
+        frames(3);
+        Node* badge = snap->getChildByName(kept ? "saved" : "notSaved");
+        ASSERT_TRUE(badge);
+        EXPECT_FALSE(snap->getChildByName(kept ? "notSaved" : "saved"));
+        const Rect save = snap->saveItem()->getBoundingBox(), worn = badge->getBoundingBox();
+        EXPECT_GT(worn.midX(), save.midX());
+        EXPECT_GT(worn.midY(), save.midY());
+        EXPECT_TRUE(save.intersectsRect(worn)) << "worn by the save button";
+    }
 }
 
 }  // namespace

@@ -68,6 +68,18 @@ TEST(ExitList, IdsAndPictureFromTheLine) {
     }
 }
 
+TEST(StoreId, LettersDigitsAndUnderscoresInTwoOrMoreDottedParts) {
+    const struct {
+        const char* id;
+        bool ok;
+    } cases[] = {
+        {"net.a.One", true}, {"com.x_y.App2", true}, {"a.b", true},      {"..", false},
+        {".", false},        {"...", false},         {"net", false},     {".net.a", false},
+        {"net.a.", false},   {"net..a", false},      {"net.a-b", false}, {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isStoreId(c.id), c.ok) << c.id;
+}
+
 TEST(ExitList, AVeryLongLineIsReadWithoutTrouble) {
     const std::string longId(1'000'000, 'a');
     const ExitList l = parseExitList("<ids>" + longId + "," + std::string(300000, ',') + "</ids>");
@@ -147,16 +159,38 @@ TEST(PromotionList, BrokenListsHaveAClearOutcome) {
     EXPECT_TRUE(l.ok);
     EXPECT_FALSE(l.switch1);
     EXPECT_FALSE(l.switch2) << "only \"on\" is on";
-    EXPECT_EQ(l.useCase, 0) << "not a number reads as 0";
+    EXPECT_EQ(l.useCase, 2) << "not a number reads as 0, which is no mode: the start value";
     EXPECT_EQ(l.load, 0) << "out of range reads as 0";
-    EXPECT_EQ(l.show, -1);
-    EXPECT_EQ(l.cyclerIds[0], "a");
+    EXPECT_EQ(l.show, 0) << "no wait shorter than none";
+    EXPECT_EQ(l.cyclerIds[0], "") << "one part is no package id";
     EXPECT_EQ(l.cyclerIds[2], "") << "fewer than four ids";
     EXPECT_EQ(l.pictureId, "");
     EXPECT_EQ(l.thumbUrl, "\x01") << "kept as text; the downloader refuses it";
 
     l = parsePromotionList(std::string(2'000'000, '|'));
     EXPECT_FALSE(l.ok);
+}
+
+// Rules from a hostile server cannot hold the overlay up or overflow a delay.
+TEST(PromotionList, LoadingRulesAreKeptWithinTheirRange) {
+    const struct {
+        const char *useCase, *load, *show;
+        int wantUseCase, wantLoad, wantShow;
+    } cases[] = {
+        {"1", "0", "30", 1, 0, 30},
+        {"3", "2147483647", "2147483647", 3, 30, 30},
+        {"4", "50000", "-2147483648", 2, 30, 0},
+        {"0", "-1", "31", 2, 0, 30},
+    };
+    for (const auto& c : cases) {
+        const PromotionList l = parsePromotionList(
+            promotion({"a=on", "b=on", std::string("u=") + c.useCase, std::string("l=") + c.load,
+                       std::string("s=") + c.show, "apps=" + kIds, "t=", "f=net.a.Big", "p="}));
+        ASSERT_TRUE(l.ok);
+        EXPECT_EQ(l.useCase, c.wantUseCase) << c.useCase;
+        EXPECT_EQ(l.load, c.wantLoad) << c.load;
+        EXPECT_EQ(l.show, c.wantShow) << c.show;
+    }
 }
 
 }  // namespace

@@ -148,6 +148,21 @@ TEST_F(PromotionTest, TheFailedPictureIsTheOneMarkedWhateverFinishedFirst) {
     EXPECT_EQ(filesInDir(), (std::vector<std::string>{"adImage.png", "newImage.png"}));
 }
 
+// Pictures of an earlier run lie on disk; this run's downloads of two of them fail.
+TEST_F(PromotionTest, AFailedPictureLeavesNoOlderCopyBehind) {
+    for (const char* name : {"exitImage.png", "adImage.png", "newImage.png"})
+        ASSERT_TRUE(Settings::writeWhole(dir_ + "/" + name, test::makePng(4, 4)));
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        failing_ = {"exit.png", "big.png"};
+    }
+    promo::Promotion::instance()->callForLinks();
+    ASSERT_TRUE(downloadsEnded(3));
+    EXPECT_FALSE(flag(keys::downloadExitImageComplete));
+    EXPECT_FALSE(flag(keys::downloadAdImageComplete));
+    EXPECT_EQ(filesInDir(), (std::vector<std::string>{"newImage.png"}));
+}
+
 TEST_F(PromotionTest, AFailedLargePictureTakesDownThePromotionListOnly) {
     {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -1,4 +1,5 @@
-"""Checks the trace of promo_snapshot.script: the snapshot screen's exit dialog."""
+"""Checks the trace of promo_snapshot.script: the snapshot screen's exit dialog, then the save
+button: the photo lands in the pictures folder and the button wears the tick."""
 import os
 import sys
 
@@ -20,4 +21,16 @@ for e in opens:
 for e in closes:
     touch_back_after(c, e["t"], "snapshot close at %.3f" % e["t"])
 c.expect(not find_all(events, "http"), "no request without a server")
+saves = [e for e in find_all(events, "bridge-out", json='{"calling_method_name":"savePhoto"}')
+         if e["t"] > t_snap]
+if c.expect(len(saves) == 1, "one save: %s" % saves):
+    answers = [e for e in find_all(events, "bridge-in", json='{"calling_method_name":"onPhotoSaved"}')
+               if e["t"] >= saves[0]["t"]]
+    c.expect(answers, "the gallery says the photo was kept")
+ticks = find_all(events, "probe", node="saved")
+c.expect(ticks and ticks[0]["visible"], "the save button wears the tick: %s" % ticks)
+c.expect(not find_all(events, "save-failed"), "nothing failed to save")
+pictures = os.path.join(sys.argv[3], "Quillmoor")
+kept = [f for f in os.listdir(pictures) if f.startswith("Quillmoor-")] if os.path.isdir(pictures) else []
+c.expect(len(kept) == 1, "one photo in the pictures folder: %s" % kept)
 c.done()

@@ -2,8 +2,8 @@
 
 #include <dirent.h>
 
-#include <cctype>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -13,14 +13,6 @@
 #include "engine/render/draw_list.h"
 
 namespace qm {
-
-namespace {
-bool isFrameName(const char* n) {
-    int digits = 0;
-    while (std::isdigit(static_cast<unsigned char>(n[digits]))) ++digits;
-    return digits == 6 && std::string(n + digits) == ".png";
-}
-}  // namespace
 
 std::string FrameRecorder::frameName(uint64_t k) {
     char b[32];
@@ -42,12 +34,14 @@ bool FrameRecorder::start() {
         error_ = "cannot read the recording folder " + folder_;
         return false;
     }
-    bool hasFrames = false;
+    // Only an empty folder: frames must not mix with an earlier recording, nor pour into a
+    // folder that holds anything else (`--record /`, `--record ~`).
+    bool holdsFiles = false;
     while (const dirent* e = readdir(d))
-        if (isFrameName(e->d_name)) hasFrames = true;
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") holdsFiles = true;
     closedir(d);
-    if (hasFrames) {
-        error_ = "the recording folder " + folder_ + " already holds frames; give an empty one";
+    if (holdsFiles) {
+        error_ = "the recording folder " + folder_ + " is not empty; give an empty or new one";
         return false;
     }
     return true;

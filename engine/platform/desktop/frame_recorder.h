@@ -7,8 +7,9 @@
 // - Windowed, the picture is the frame just drawn for the window; while nothing is drawn (the
 //   game in the background) the last drawn frame is written again, so time keeps its pace.
 //   Headless, each picture is rendered for the recording.
-// - The folder is created if missing and must not already hold frames: frames of an earlier,
-//   longer run would run on past the end of this one.
+// - The folder is created if missing and must be empty: frames of an earlier, longer run would
+//   run on past the end of this one, and a folder of other files is no place for thousands of
+//   pictures.
 #pragma once
 
 #include <cstdint>

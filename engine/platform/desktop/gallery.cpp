@@ -1,12 +1,16 @@
 #include "engine/platform/desktop/gallery.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
@@ -51,6 +55,26 @@ bool copyFd(int in, int out) {
     }
 }
 
+// A copy killed half-way leaves its hidden temporary file: those older than a few minutes (no
+// copy takes that long) go before the next copy, so they do not pile up in the pictures.
+void removeStaleCopies(const std::string& folder) {
+    DIR* d = opendir(folder.c_str());
+    if (!d) return;
+    const std::time_t now = std::time(nullptr);
+    std::vector<std::string> stale;
+    while (const dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.rfind(".Quillmoor-", 0) != 0 || name.find(".png.part-") == std::string::npos)
+            continue;
+        struct stat st;
+        const std::string path = folder + "/" + name;
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > 600)
+            stale.push_back(path);
+    }
+    closedir(d);
+    for (const std::string& path : stale) unlink(path.c_str());
+}
+
 }  // namespace
 
 std::string photoFolder() {
@@ -67,24 +91,41 @@ std::string copyPhotoInto(const std::string& source, const std::string& folder,
         close(in);
         return "";
     }
-    std::string path;
-    int out = -1;
-    // O_EXCL makes "the name is free" and "the file is ours" one step, so nothing that appears
-    // meanwhile is ever overwritten.
-    for (int n = 1; n < 10000 && out < 0; ++n) {
-        path = folder + "/Quillmoor-" + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".png";
-        out = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (out < 0 && errno != EEXIST) break;
-    }
+    removeStaleCopies(folder);
+    // The copy is made under a hidden name and synced before it takes its final name, so a
+    // kill or a full disk never leaves a half photo in the parent's pictures.
+    std::string tmp = folder + "/.Quillmoor-" + stamp + ".png.part-XXXXXX";
+    const int out = mkostemp(&tmp[0], O_CLOEXEC);
     if (out < 0) {
         close(in);
         return "";
     }
-    const bool ok = copyFd(in, out);
+    bool ok = copyFd(in, out) && fchmod(out, 0644) == 0 && fsync(out) == 0;
     close(in);
-    if (close(out) != 0 || !ok) {
-        unlink(path.c_str());
+    ok = close(out) == 0 && ok;
+    std::string path;
+    // The final name is taken only when free (an existing photo is never replaced).
+    for (int n = 1; ok && n < 10000; ++n) {
+        path = folder + "/Quillmoor-" + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".png";
+        if (renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) break;
+        if (errno == EINVAL || errno == ENOSYS) {
+            // A filesystem without that kind of rename: a second name, then the first goes.
+            if (link(tmp.c_str(), path.c_str()) == 0) {
+                unlink(tmp.c_str());
+                break;
+            }
+        }
+        if (errno != EEXIST) ok = false;
+        path.clear();
+    }
+    if (!ok || path.empty()) {
+        unlink(tmp.c_str());
         return "";
+    }
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
     }
     return path;
 }
@@ -99,6 +140,7 @@ std::string savePhoto() {
     const std::string saved = copyPhotoInto(source, photoFolder(), stamp);
     // The log goes to the trace, which must not depend on the clock: the path only on request.
     qm::log(saved.empty() ? "photo not saved" : "photo saved");
+    if (saved.empty()) reportSaveFailure("photo", photoFolder());
     if (platformVerbose() && !saved.empty())
         std::fprintf(stderr, "photo saved as %s\n", saved.c_str());
     return saved;

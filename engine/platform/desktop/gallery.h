@@ -12,7 +12,8 @@ std::string photoFolder();
 
 // Copies the file `source` into `folder` (made when missing) as "Quillmoor-<stamp>.png", or
 // "Quillmoor-<stamp>-2.png" and so on when that name is taken: an existing file is never
-// replaced. Returns the new file's path, "" when nothing was saved.
+// replaced. The copy is written and synced under a hidden temporary name first, so the final
+// name only ever holds a whole photo. Returns the new file's path, "" when nothing was saved.
 std::string copyPhotoInto(const std::string& source, const std::string& folder,
                           const std::string& stamp);
 

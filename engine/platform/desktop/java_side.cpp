@@ -182,7 +182,10 @@ void receiveFromGame(const std::string& json) {
     const std::string& m = call.name;
     State& s = st();
     if (m == "savePhoto") {
-        savePhoto();
+        // The gallery says how it went, so the game can show whether the photo was kept.
+        const bool saved = !savePhoto().empty();
+        bridge::deliverFromJava(
+            bridge::encodeMessage(saved ? "onPhotoSaved" : "onPhotoNotSaved", nullptr));
         return;
     }
     if (!s.simulated) return;

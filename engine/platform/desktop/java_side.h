@@ -11,7 +11,8 @@
 //   Every answer is a real incoming call through bridge::deliverFromJava, the path the native
 //   entry takes, so it is traced as `bridge-in` and handed over like one from Java.
 // On every desktop: "savePhoto" copies the game's capture into the pictures folder
-// (gallery.h), and addresses open through url_opener.h.
+// (gallery.h) and answers on a later frame with the call "onPhotoSaved" or "onPhotoNotSaved";
+// addresses open through url_opener.h.
 //
 // The banner and the card are nodes added to the running scene above everything in it (the
 // card's listener is the top-most one); they follow the game into each new scene.

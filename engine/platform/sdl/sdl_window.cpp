@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
@@ -36,11 +37,24 @@ bool SdlWindow::open(const WindowOptions& o, std::string& error) {
     // A touch screen's fingers are read as fingers; their mouse copies would double them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    noDisplay_ = false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        noDisplay_ = true;
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return false;
     }
     videoStarted_ = true;
+    // Without a display SDL falls back to a driver that shows nothing, and the game would run
+    // unseen at full speed; only a driver chosen on purpose (SDL_VIDEODRIVER, or its hint) is
+    // taken.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
+        !(asked && driver == asked)) {
+        noDisplay_ = true;
+        error = "there is no display to show a window on";
+        return false;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     applySurfaceAttributes();
@@ -101,10 +115,30 @@ bool SdlWindow::onPicture(float px, float py) const {
 
 void SdlWindow::toggleFullscreen() {
     if (!window_) return;
-    const Uint32 flags = isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (SDL_SetWindowFullscreen(window_, flags) != 0) {
+    // Without a window manager nobody moves the window to the screen's corner or gives it its
+    // old size back, so the picture was cut off by the screen's edge, also after a second F11:
+    // the window covers the screen first and comes back to its place and size afterwards.
+    const bool leaving = isFullscreen();
+    if (!leaving) {
+        SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) == 0) {
+            SDL_SetWindowPosition(window_, screen.x, screen.y);
+            SDL_SetWindowSize(window_, screen.w, screen.h);
+        }
+    }
+    if (SDL_SetWindowFullscreen(window_, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         std::fprintf(stderr, "quillmoor: cannot switch the full screen: %s\n", SDL_GetError());
+        if (!leaving) {
+            SDL_SetWindowSize(window_, windowedW_, windowedH_);
+            SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        }
         return;
+    }
+    if (leaving && windowedW_ > 0 && windowedH_ > 0) {
+        SDL_SetWindowSize(window_, windowedW_, windowedH_);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
     }
     // Some drivers send no size change for this; the runner must not keep the old size.
     int w = 0, h = 0;

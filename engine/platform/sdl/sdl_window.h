@@ -48,8 +48,10 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Opens the window and its renderer; on failure `error` says why.
+    // Opens the window and its renderer; on failure `error` says why, and noDisplay() whether
+    // there was no display to show it on at all.
     bool open(const WindowOptions& options, std::string& error);
+    bool noDisplay() const { return noDisplay_; }
     void close();
     void setHooks(Hooks h) { hooks_ = std::move(h); }
 
@@ -84,6 +86,8 @@ private:
     bool fingerDown_ = false;
     long long finger_ = 0;
     bool videoStarted_ = false;
+    bool noDisplay_ = false;
+    int windowedW_ = 0, windowedH_ = 0, windowedX_ = 0, windowedY_ = 0;  // before full screen
     int width_ = 960, height_ = 640;  // the window in its own coordinates
 };
 
