@@ -365,13 +365,3 @@ void SdlRenderBackend::finish() {
 }
 
 }  // namespace qm
-
-// The GL driver loads its LLVM with dlopen, and LLVM's thread-local block is then a small heap
-// block. When that block starts 16 bytes into a page, the GCC 12 sanitizer runtime takes it for
-// an old glibc layout and records the heap header before it as the block's range; the leak check
-// at exit scans that range and its tracer dies on signal 11 (one drawing run in a few hundred).
-// Drawing programs therefore leave dynamic TLS untracked; leak checking itself stays on. Weak,
-// so a program with its own sanitizer defaults keeps them; without a sanitizer nothing calls it.
-extern "C" __attribute__((weak)) const char* __asan_default_options() {
-    return "intercept_tls_get_addr=0";
-}
