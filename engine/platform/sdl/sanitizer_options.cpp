@@ -10,3 +10,9 @@
 extern "C" __attribute__((weak)) const char* __asan_default_options() {
     return "intercept_tls_get_addr=0";
 }
+
+// The GL driver is not built for ThreadSanitizer: its rasteriser threads hand work over with
+// atomics the tool cannot see, so their use of locks reads as races inside the driver.
+extern "C" __attribute__((weak)) const char* __tsan_default_suppressions() {
+    return "race:swrast_dri.so\n";
+}
