@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine is missing, builds, and then plays or tests.
 #   tools/setup.sh play [game options...]   build and start the game in a window
-#   tools/setup.sh test                     build both presets and run every test in each, then
-#                                           every fuzz target briefly (fuzz preset)
+#   tools/setup.sh test                     build both presets and run every test in each (those
+#                                           that can race three times), then every fuzz target
+#                                           briefly (fuzz preset)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -48,6 +49,7 @@ case "$mode" in
     ;;
   test)
     status=0
+    races='^(sockets|threads|display)$'
     # The bridge takes calls from other threads: its tests also run under ThreadSanitizer.
     echo "== tsan bridge tests"
     cmake --preset tsan >/dev/null
@@ -57,7 +59,11 @@ case "$mode" in
       echo "== $preset build"
       build "$preset"
       echo "== $preset tests"
-      ctest --preset "$preset" -j "$jobs" || status=1
+      ctest --preset "$preset" -j "$jobs" -LE "$races" || status=1
+      # Tests that use sockets, threads or a display run three times over, so that a race
+      # shows up here rather than in a later run.
+      echo "== $preset tests that can race, three times"
+      ctest --preset "$preset" -j "$jobs" -L "$races" --repeat until-fail:3 || status=1
     done
     # Every fuzz target on its corpus for a short while (a minute and a half in all).
     echo "== fuzz targets"

@@ -79,7 +79,8 @@ TEST_F(EngineTest, CrashDuringSettingsWritesLeavesAWholeFile) {
             Settings s;
             s.open(path);
             const std::string pad(20000, 'x');  // large enough that a write takes a while
-            for (int i = 0;; ++i) {
+            // Counting on from the last round's file, whose "n" the first save still holds.
+            for (int i = s.getIntegerForKey("n", -1) + 1;; ++i) {
                 s.setStringForKey("body", std::to_string(i) + pad);
                 s.setIntegerForKey("n", i);
             }

@@ -250,6 +250,40 @@ TEST_F(Net, WithoutATransportARequestEndsWithNoResponse) {
     EXPECT_EQ(got->status, 0);
 }
 
+// A server that takes the connection and says nothing: every request still ends, with no
+// response and a reason, within its own limits (here a second of silence or three in all).
+TEST_F(Net, ASilentServerEndsEveryRequestWithinItsLimits) {
+    for (int closeAfterMs : {0, 500}) {
+        test::SilentServer silent(closeAfterMs);
+        std::vector<std::optional<net::Response>> got(3);
+        const auto start = std::chrono::steady_clock::now();
+        for (auto& g : got)
+            net::HttpClient::getInstance().get(silent.url("/list"), "Get Response",
+                                               [&g](const net::Response& r) { g = r; });
+        std::string dir;
+        const Outcome picture = download(silent.url("/ok.png"), dir);
+        const bool ended = test::runFramesUntil(
+            [&] {
+                for (auto& g : got)
+                    if (!g) return false;
+                return true;
+            },
+            20);
+        const double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_TRUE(ended) << "closing after " << closeAfterMs << " ms";
+        // The whole-transfer limit is 3 s; well past it means a limit was not applied.
+        EXPECT_LT(took, 15) << "closing after " << closeAfterMs << " ms";
+        for (auto& g : got) {
+            EXPECT_EQ(g->status, 0);
+            EXPECT_FALSE(g->error.empty());
+        }
+        EXPECT_FALSE(picture.ok);
+        EXPECT_TRUE(filesIn(dir).empty());
+        EXPECT_EQ(silent.accepted(), 4);
+    }
+}
+
 TEST(PngCheck, DamagedOrCutPicturesAreRefused) {
     const std::string good = test::makePng(kW, kH);
     std::string why;

@@ -8,12 +8,16 @@ start_promo_server() {
   "$QM_BUILD/tools/promo_server/promo_server" --folder "$QM_BUILD/content/promotion" \
     --port-file "$work/port" ${PROMO_SLOW_MS:+--slow-ms $PROMO_SLOW_MS} >"$work/server.log" 2>&1 &
   PROMO_PID=$!
-  for _ in $(seq 100); do
+  # The port file appears once the socket listens. A loaded machine may take seconds to start
+  # a sanitizer build, so the wait is long, and it ends early if the server has died.
+  for _ in $(seq 1200); do
     [ -s "$work/port" ] && break
+    kill -0 "$PROMO_PID" 2>/dev/null || break
     sleep 0.05
   done
   if [ ! -s "$work/port" ]; then
-    echo "the promotion server did not start:"; cat "$work/server.log"; return 1
+    echo "the promotion server did not start:"; cat "$work/server.log"; stop_promo_server
+    return 1
   fi
   PROMO_URL="http://127.0.0.1:$(cat "$work/port")"
 }

@@ -24,6 +24,7 @@
 #include "engine/net/http.h"
 #include "engine/platform/curl/curl_transport.h"
 #include "promo/Promotion.h"
+#include "tests/net/loopback.h"
 
 namespace {
 
@@ -46,11 +47,10 @@ int main(int argc, char** argv) {
     cli.add_option("--folder", folder, "The promotion folder");
     CLI11_PARSE(cli, argc, argv);
 
-    httplib::Server server;
-    const int port = server.bind_to_any_port("127.0.0.1");
-    const std::string base = "http://127.0.0.1:" + std::to_string(port);
-    server.Get(R"(/tarnworks_extra/universal/(.*))", [&](const httplib::Request& req,
-                                                         httplib::Response& res) {
+    qm::test::LoopbackServer server;
+    std::string base;
+    server.http().Get(R"(/tarnworks_extra/universal/(.*))", [&](const httplib::Request& req,
+                                                                httplib::Response& res) {
         std::string body = readFile(folder + "/" + req.matches[1].str());
         for (size_t at = body.find("{server}"); at != std::string::npos; at = body.find("{server}"))
             body.replace(at, 8, base);
@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
                 return sink.write(data->data() + offset, std::min<size_t>(length, 1024));
             });
     });
-    std::thread serving([&] { server.listen_after_bind(); });
+    server.start();
+    base = server.url("");
 
     char dir[] = "/tmp/qm-frame-bench-XXXXXX";
     if (!mkdtemp(dir)) return 1;
@@ -102,7 +103,6 @@ int main(int argc, char** argv) {
     qm::net::setTransport(nullptr);
     qm::shutdownEngine();
     server.stop();
-    serving.join();
     const std::string rm = std::string("rm -rf '") + dir + "'";
     return std::system(rm.c_str()) == 0 ? 0 : 1;
 }
