@@ -100,16 +100,21 @@ void GamePlayScenceInagurationSpa::takeTool(int restFrame) {
     mainTimeline()->gotoFrameAndPause(restFrame);
 }
 
+void GamePlayScenceInagurationSpa::grabTool(Node* tool, int restFrame, bool& dragged) {
+    // Let go a moment ago, it may still be on its way home: the finger has it now.
+    tool->stopAllActions();
+    takeTool(restFrame);
+    handHint()->setVisible(true);
+    dragged = true;
+}
+
 void GamePlayScenceInagurationSpa::levelTouchBegan(Vec2 p) {
     trailAt(p);
     Timeline& scene = *mainTimeline();
-    Sprite* hand = handHint();
 
     // Item 1, the face mask: dragged onto girl 2's face.
     if (ready(1) && hits(item(1), p)) {
-        takeTool(250);
-        hand->setVisible(true);
-        dragged(1) = true;
+        grabTool(item(1), 250, dragged(1));
         return;
     }
     // Item 2, the shower: washes the face mask off and leaves water drops.
@@ -133,9 +138,7 @@ void GamePlayScenceInagurationSpa::levelTouchBegan(Vec2 p) {
     }
     // Item 3, the towel: dragged over the face to rub the drops off.
     if (ready(3) && hits(item(3), p)) {
-        takeTool(330);
-        hand->setVisible(true);
-        dragged(3) = true;
+        grabTool(item(3), 330, dragged(3));
         return;
     }
     // Item 4, the tweezers: they go to work and wait at the eyebrow for a tap.
@@ -179,9 +182,7 @@ void GamePlayScenceInagurationSpa::levelTouchBegan(Vec2 p) {
     }
     // The brush: dragged over the hand to paint the two wax masks.
     if (maskBrushReady && hits(maskBrush_, p)) {
-        takeTool(870);
-        hand->setVisible(true);
-        maskBrushDragged = true;
+        grabTool(maskBrush_, 870, maskBrushDragged);
         return;
     }
     // Item 6, the wax strip: pressed onto the masks, then waits to be pulled off.
@@ -366,24 +367,29 @@ void GamePlayScenceInagurationSpa::returnTool(Node* tool, Vec2 home) {
     tool->runAction(MoveTo::create(0.3, home));
 }
 
-void GamePlayScenceInagurationSpa::releaseTool(Node* tool, Vec2 home, const char* waitAnimation) {
+void GamePlayScenceInagurationSpa::releaseTool(Node* tool, Vec2 home, const char* waitAnimation,
+                                               const bool& ready, const bool& dragged) {
     handHint()->setVisible(false);
     returnTool(tool, home);
-    chain(*this).after(0.5, [this, waitAnimation] { mainTimeline()->play(waitAnimation, true); });
+    // Taken again within the half second, the tool must not start bobbing in the finger.
+    chain(*this).after(0.5, [this, waitAnimation, &ready, &dragged] {
+        if (ready && !dragged) mainTimeline()->play(waitAnimation, true);
+    });
 }
 
 void GamePlayScenceInagurationSpa::levelTouchEnded(Vec2) {
     // The ready flags stay set and the rubbing done stays: the tool can be taken again.
     if (dragged(1)) {
         dragged(1) = false;
-        releaseTool(item(1), kFaceMask.home, kFaceMask.waitAnimation);
+        releaseTool(item(1), kFaceMask.home, kFaceMask.waitAnimation, ready(1), dragged(1));
     }
     if (dragged(3)) {
         dragged(3) = false;
-        releaseTool(item(3), kTowel.home, kTowel.waitAnimation);
+        releaseTool(item(3), kTowel.home, kTowel.waitAnimation, ready(3), dragged(3));
     }
     if (maskBrushDragged) {
         maskBrushDragged = false;
-        releaseTool(maskBrush_, kMaskBrush.home, kMaskBrush.waitAnimation);
+        releaseTool(maskBrush_, kMaskBrush.home, kMaskBrush.waitAnimation, maskBrushReady,
+                    maskBrushDragged);
     }
 }

@@ -59,7 +59,10 @@ private:
     // A tool slides back to its place in 0.3 s.
     static void returnTool(qm::Node* tool, qm::Vec2 home);
     // A tool let go before its rubbing is done: back to its place, waiting to be taken again.
-    void releaseTool(qm::Node* tool, qm::Vec2 home, const char* waitAnimation);
+    void releaseTool(qm::Node* tool, qm::Vec2 home, const char* waitAnimation, const bool& ready,
+                     const bool& dragged);
+    // A dragged tool taken into the finger: its way home, if any, is cut short.
+    void grabTool(qm::Node* tool, int restFrame, bool& dragged);
 
     std::array<qm::Node*, 8> items_{};
     qm::Node* shower_ = nullptr;

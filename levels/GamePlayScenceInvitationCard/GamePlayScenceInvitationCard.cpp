@@ -235,7 +235,10 @@ void GamePlayScenceInvitationCard::levelTouchEnded(Vec2) {
         handHint()->setVisible(false);
         sendHome(i);
         const std::string hint = "ItemAni" + std::to_string(i + 1);
-        chain(*this).after(0.5, [this, hint] { shoppingTimeline_->play(hint, true); });
+        // Taken again within the half second, the item must not start bobbing in the finger.
+        chain(*this).after(0.5, [this, i, hint] {
+            if (itemEnabled[i] && !itemDragged[i]) shoppingTimeline_->play(hint, true);
+        });
     }
 }
 

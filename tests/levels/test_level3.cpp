@@ -167,14 +167,17 @@ TEST_F(InvitationCardTest, AThingLetGoOutsideTheTrolleyGoesHomeAndCanBeTakenAgai
     wait(0.3);
     const double hint = timeOf(from, {"\"anim\":\"ItemAni2\"", "\"loop\":true"});
     EXPECT_NEAR(hint - released, 0.5, 1.5 / 60) << hint;
-    // Taken again while still on its way home, it stays under the finger.
+    // Taken again while still on its way home, it stays under the finger and does not start
+    // its waiting bob there when the half second after the release is up.
     down(kHome[1]);
     move(Vec2(320, 420));
     up(Vec2(330, 420));
     down(Vec2(330, 420));
+    const size_t regrab = mark();
     move(Vec2(340, 420));
-    frames(10);
+    wait(0.7);
     EXPECT_EQ(item->getPosition(), Vec2(340, 420));
+    EXPECT_FALSE(traced(regrab, {"\"anim\":\"ItemAni2\""}));
     // Into the trolley: gone from the shop, shown in the trolley, the next one armed 1 s later.
     move(centreOf(node("troylee")));
     EXPECT_FALSE(item->isVisible());

@@ -253,6 +253,45 @@ TEST_F(SpaTest, OneRubCounterForAllToolsAndAToolLetGoKeepsItsProgress) {
     up(Vec2(700, 150));
 }
 
+TEST_F(SpaTest, AToolTakenAgainOnItsWayHomeStaysInTheFingerWithoutBobbing) {
+    struct Case {
+        const char* tool;
+        int restFrame;
+        bool* ready;
+        const char* waitAnimation;
+    };
+    const Case cases[] = {
+        {"WorkingItem1", 250, &level->itemReady[0], "workingAni1"},
+        {"WorkingItem3", 330, &level->itemReady[2], "workingAni3"},
+        {"MaskBrush", 870, &level->maskBrushReady, "BrushAni"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        restOn(c.restFrame);
+        *c.ready = true;
+        Node* tool = node(c.tool);
+        const Vec2 home = tool->getPosition();
+        // Off every target, so no rubbing finishes the step.
+        const Vec2 away{700, 120};
+        down(centreOf(tool));
+        move(away);
+        up(away);
+        frames(3);  // on its way home
+        const Vec2 grabbed = tool->getPosition();
+        EXPECT_FALSE(sameSpot(grabbed, home));
+        down(grabbed);
+        const size_t held = mark();
+        wait(0.7);
+        EXPECT_TRUE(sameSpot(tool->getPosition(), grabbed));
+        EXPECT_FALSE(traced(held, {"\"anim\"", c.waitAnimation}));
+        move(away);
+        EXPECT_TRUE(sameSpot(tool->getPosition(), away));
+        up(away);
+        wait(0.6);
+        *c.ready = false;
+    }
+}
+
 TEST_F(SpaTest, TheBrushIsDoneWhenBothMasksAreInEitherOrder) {
     for (bool secondFirst : {false, true}) {
         SCOPED_TRACE(secondFirst ? "mask 2 first" : "mask 1 first");
