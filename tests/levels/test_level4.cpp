@@ -105,8 +105,10 @@ TEST_F(SpaTest, TheTimelinesRestOnTheFramesTheLevelPausesThem) {
         EXPECT_FLOAT_EQ(node("MaskBrush")->getScaleX(), r.brush ? 1 : 0);
         EXPECT_FLOAT_EQ(node("MaskBrush")->getRotation(), 0);
         EXPECT_FLOAT_EQ(node("popUp")->getScaleX(), 0);
-        EXPECT_EQ(node(r.inChair)->getPosition(), Vec2(290, -10));
-        EXPECT_FLOAT_EQ(node(r.inChair)->getScaleX(), 0.9f);
+        // Her shoes on the floor, inside the screen.
+        EXPECT_EQ(node(r.inChair)->getPosition(), Vec2(290, 5));
+        EXPECT_FLOAT_EQ(node(r.inChair)->getScaleX(), 0.86f);
+        EXPECT_GE(node(r.inChair)->getBoundingBox().minY(), 0);
     }
     // 460: the tweezers at the eyebrow, their tip on the face.
     level->mainTimeline()->gotoFrameAndPause(460);

@@ -213,7 +213,8 @@ for n in names:
 if all(os.path.isfile(os.path.join(shots, n + ".png")) for n in names):
     look = lambda n: read_png(os.path.join(shots, n + ".png"))  # noqa: E731
     skin2, mask, wax, hand, germ = (185, 122, 86), (155, 227, 184), (242, 181, 68), (255, 224, 200), (140, 214, 90)
-    face, masks = (320, 305), [(262, 352), (396, 338)]
+    # A point of girl 2's cheek away from her blush (she sits a little smaller, feet on the floor).
+    face, masks = (262, 310), [(262, 352), (396, 338)]
     # Girl 2's cheek: bare, then under the green mask, then bare again once showered and dried.
     for n, colour, what in (("04_tools", skin2, "bare"), ("06_mask_on", mask, "masked"), ("08_dry", skin2, "dry")):
         c.expect(near(pixel(look(n), *face), colour), "girl 2's face is %s in %s" % (what, n))
