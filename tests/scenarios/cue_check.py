@@ -1,6 +1,8 @@
 """Checks, over a level walkthrough's trace, that every step the walkthrough takes was cued: each
-touch the script makes on a step's node (in the order of the level's table below) had a `hint`
-on that node, with that gesture, within 5 s before it.
+touch the script makes on a step's node (in the order of the level's table below) that takes the
+step had a `hint` on that node, with that gesture, within 5 s before it. A touch takes the step
+when the level withdraws the node's cue (`hint-end`) before the script's next touch; touches that
+come too early or twice do not, and a step that is never taken that way fails.
 
     cue_check.py TRACE
 
@@ -23,7 +25,13 @@ STEPS = {
         ("book", "tap"), ("tick", "tap"), ("tick", "tap"), ("tick", "tap"),
         ("PhoneButton", "tap"), ("Mobile", "tap"), ("Mobile", "tap"), ("Mobile", "tap"),
     ],
-    "GamePlayScenceConstruction": None,
+    "GamePlayScenceConstruction": [
+        ("Button", "tap"), ("DugBrush", "tap"), ("DugBrush", "tap"), ("Truck", "tap"),
+        ("Item1", "drag"), ("Item1", "drag"), ("Item2", "drag"), ("Item3", "drag"), ("Item4", "drag"),
+        ("Item5", "drag"), ("Item6", "drag"), ("Item7", "drag"),
+        ("GridItem1", "tap"), ("GridItem2", "tap"), ("GridItem3", "tap"), ("GridItem4", "tap"),
+        ("GridItem5", "tap"), ("GridItem6", "tap"), ("GridItem7", "tap"),
+    ],
     "GamePlayScenceInvitationCard": None,
     "GamePlayScenceInagurationSpa": None,
     "GamePlayScenceMakeUp": None,
@@ -50,8 +58,9 @@ def check_visit(screen, events, steps):
     failures = []
     touches = [e for e in events if e["ev"] == "touch"]
     hints = [e for e in events if e["ev"] == "hint"]
+    ends = [e for e in events if e["ev"] == "hint-end"]
     n = 0
-    for touch in touches:
+    for k, touch in enumerate(touches):
         if n == len(steps):
             break
         step = steps[n]
@@ -60,6 +69,9 @@ def check_visit(screen, events, steps):
             continue
         node = step[2] if len(step) > 2 else ref.split("/")[-1]
         t = touch["t"]
+        until = touches[k + 1]["t"] if k + 1 < len(touches) else float("inf")
+        if not any(e.get("node") == node and t - FRAME / 2 <= e["t"] < until - FRAME / 2 for e in ends):
+            continue
         cued = [h for h in hints if h.get("node") == node and h.get("gesture") == gesture
                 and t - WITHIN - FRAME / 2 <= h["t"] <= t + FRAME / 2]
         if not cued:
