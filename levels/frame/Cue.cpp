@@ -151,7 +151,16 @@ void CueNode::placeHand(double t) {
             break;
         }
         case Gesture::Rub: {
-            at = c + Vec2(float(45 * std::sin(2 * kPi * t / 0.8)), 0);
+            if (!options_.dragOnto && options_.dragTo == Vec2()) {
+                at = c + Vec2(float(45 * std::sin(2 * kPi * t / 0.8)), 0);
+                break;
+            }
+            // A tool rubbed somewhere else: carried there, then back and forth a few times.
+            const Vec2 end = dragEnd();
+            const double u = std::fmod(t, 3.6);
+            at = u < 1.0 ? c + (end - c) * float(smooth(u))
+                         : end + Vec2(float(40 * std::sin(2 * kPi * (u - 1.0) / 0.7)), 0);
+            opacity = u > 3.3 ? uint8_t(255 * std::max(0.0, 1 - (u - 3.3) / 0.3)) : 255;
             break;
         }
         case Gesture::Draw: {

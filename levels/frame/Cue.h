@@ -19,7 +19,8 @@ const char* gestureName(Gesture gesture);
 struct CueOptions {
     // A short pause before the cue shows (the child may act at once).
     double after = 0;
-    // Drag: where the path ends, in the level screen's space, or the node it ends on.
+    // Drag: where the path ends, in the level screen's space, or the node it ends on. Rub: where
+    // the tool is rubbed, when that is not on the tool itself.
     qm::Vec2 dragTo{};
     qm::Node* dragOnto = nullptr;
     // The level shows its own hand hint over this step: no second hand.

@@ -81,9 +81,13 @@ def windows(events, spoken):
             if x["ev"] == "stop-effect" and x.get("id") == e.get("id"):
                 end, why = None, None
                 break
-            # Sounds cut by the child's own touch (home, next) are the child's choice.
-            if x["ev"] == "stop-effects" and round(x["t"], 3) not in touched and x["t"] > t + FRAME / 2:
-                end, why = x["t"], "the sounds are cut"
+            # Sounds cut by the child's own touch (home, next, a kind button) are the child's
+            # choice: the line ends there, whatever comes after.
+            if x["ev"] == "stop-effects" and x["t"] > t + FRAME / 2:
+                if round(x["t"], 3) in touched:
+                    end, why = None, None
+                else:
+                    end, why = x["t"], "the sounds are cut"
                 break
         if end is not None:
             out.append((e["file"], t, end, why))

@@ -227,8 +227,11 @@ TEST_F(SpaTest, OneRubCounterForAllToolsAndAToolLetGoKeepsItsProgress) {
     EXPECT_FALSE(traced(mark0, {"sounds/maskrub.mp3"}));
     EXPECT_EQ(faceLayer("girl2", "SpaThing1")->getOpacity(), 50);
     frames(31);
-    // Home again, still ready, pulsing again; the layer keeps its 50 steps.
-    EXPECT_TRUE(sameSpot(item(1)->getPosition(), kShelf[0]));
+    // Home again, still ready, pulsing again (and cued: the bob lifts it up to 9 points); the
+    // layer keeps its 50 steps.
+    EXPECT_FLOAT_EQ(item(1)->getPositionX(), kShelf[0].x);
+    EXPECT_GE(item(1)->getPositionY(), kShelf[0].y - 1e-3f);
+    EXPECT_LE(item(1)->getPositionY(), kShelf[0].y + 9.001f);
     EXPECT_TRUE(level->itemReady[0]);
     EXPECT_TRUE(traced(mark0, {"\"anim\"", "workingAni1", "\"loop\":true"}));
     EXPECT_EQ(faceLayer("girl2", "SpaThing1")->getOpacity(), 50);

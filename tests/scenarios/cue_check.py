@@ -32,10 +32,26 @@ STEPS = {
         ("GridItem1", "tap"), ("GridItem2", "tap"), ("GridItem3", "tap"), ("GridItem4", "tap"),
         ("GridItem5", "tap"), ("GridItem6", "tap"), ("GridItem7", "tap"),
     ],
-    "GamePlayScenceInvitationCard": None,
-    "GamePlayScenceInagurationSpa": None,
-    "GamePlayScenceMakeUp": None,
-    "GamePlayScenceDressUp": None,
+    "GamePlayScenceInvitationCard": [
+        ("item1", "drag"), ("item2", "drag"), ("item3", "drag"), ("item4", "drag"), ("item5", "drag"),
+        ("PhoneButton", "tap"), ("CardDeco/PencilButton", "tap"),
+        ("CardDeco/btn1", "tap"), ("CardDeco/btn2", "tap"), ("CardDeco/btn3", "tap"), ("camera", "tap"),
+    ],
+    "GamePlayScenceInagurationSpa": [
+        ("WorkingItem1", "rub"), ("WorkingItem2", "tap"), ("WorkingItem3", "rub"), ("WorkingItem4", "tap"),
+        ("Tuzer", "tap"), ("WorkingItem5", "tap"), ("MaskBrush", "rub"), ("WorkingItem6", "tap"),
+        ("HandMask/strip", "tap"), ("WorkingItem7", "tap"), ("WorkingItem8", "tap"), ("EarBg/Machine", "tap"),
+    ],
+    # Free make-up and dress-up: a girl's buttons until she has something on, the grid while it is
+    # open, her friend's button, the camera.
+    "GamePlayScenceMakeUp": [
+        ("btn1", "tap"), ("camera", "tap"), ("girlBtn2", "tap"), ("btn4", "tap"),
+    ],
+    "GamePlayScenceDressUp": [
+        ("btn1", "tap"), ("cell1_5", "tap", "grid"), ("cell2_4", "tap", "grid"), ("cell3_1", "tap", "grid"),
+        ("girlBtn2", "tap"), ("btn4", "tap"), ("cell4_4", "tap", "grid"), ("cell5_5", "tap", "grid"),
+        ("cell6_2", "tap", "grid"), ("camera", "tap"),
+    ],
     "GamePlayScenceDesigning": None,
     "GamePlayScenceShoesDesigning": None,
     "GamePlayScenceRoomCleaning": None,
@@ -57,6 +73,10 @@ def visits(events):
 def check_visit(screen, events, steps):
     failures = []
     touches = [e for e in events if e["ev"] == "touch"]
+    # A level the run only arrives at (the walkthrough of the level before ends on next).
+    if not touches:
+        print("cue_check: %s is only arrived at" % screen)
+        return failures
     hints = [e for e in events if e["ev"] == "hint"]
     ends = [e for e in events if e["ev"] == "hint-end"]
     n = 0

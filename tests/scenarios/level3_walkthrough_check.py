@@ -9,6 +9,7 @@ from level3_trace import (CARD_BURST, LEVEL, LEVEL4, FRAME, Check, check_card, c
                           check_idle, check_opening, check_pick, check_writing, effects_at,
                           entries, grid_shown, load, near, pixel, png_size, read_png, same_time,
                           share, source_has, taps)
+from level_check import sounds_at  # noqa: E402
 
 c = Check("level3_walkthrough", load(sys.argv[1]))
 shots = sys.argv[2]
@@ -62,19 +63,19 @@ if c.expect(len(visits) == 1, "one visit of level 3: %s" % visits):
         # arrows show a page silently; a thumbnail puts its picture on the card with a burst.
         for tap in (frames, stickers, bows):
             c.expect(grid_shown(c, tap), "the grid page shown at %.3f" % tap)
-            c.expect(effects_at(c, tap) == ["selection.mp3"], "the kind's click at %.3f: %s" % (tap, effects_at(c, tap)))
+            c.expect(sounds_at(c, tap) == ["selection.mp3"], "the kind's click at %.3f: %s" % (tap, sounds_at(c, tap)))
         for tap in (next1, prev1, prev2, next2):
             c.expect(grid_shown(c, tap), "an arrow shows a page at %.3f" % tap)
             c.expect(effects_at(c, tap) == [], "an arrow is silent at %.3f" % tap)
         for tap in (apply1, apply2, apply3):
-            c.expect(effects_at(c, tap) == ["card-design-apply.mp3"], "applied at %.3f" % tap)
+            c.expect(sounds_at(c, tap) == ["card-design-apply.mp3"], "applied at %.3f" % tap)
             c.at(tap, "particle", file=CARD_BURST, do="reset")
 
         # The photo: click, shutter, the capture on the next frame, then "savePhoto".
         if photo:
             p = photo[0]["t"]
-            c.expect(effects_at(c, p) == ["sounds/selection.mp3", "sounds/camera.mp3"],
-                     "the photo's click and shutter: %s" % effects_at(c, p))
+            c.expect(sounds_at(c, p) == ["sounds/selection.mp3", "sounds/camera.mp3"],
+                     "the photo's click and shutter: %s" % sounds_at(c, p))
             cap = c.first("capture", after=p)
             c.expect(cap and cap["ok"] and cap["file"] == "GalleryImageName.png" and cap["t"] - p < 2.5 * FRAME,
                      "the capture: %s" % cap)

@@ -4,7 +4,7 @@ idle loops, and what each kind of tap on the level leaves in the trace."""
 import functools
 
 from level_check import (FRAME, TRAIL, Check, effects_at, load, near, pixel, png_size,  # noqa: F401
-                         read_png, same_time, share, source_has, taps)
+                         read_png, same_time, share, sounds_at, source_has, taps)
 from level_check import entries as level_entries
 
 LEVEL = "GamePlayScenceDressUp"
@@ -68,7 +68,7 @@ def check_ignored(c, t, what):
 
 def check_category(c, t):
     """A category button: the grid opens with the click; the touch is not claimed."""
-    c.expect(effects_at(c, t) == ["selection.mp3"], "category button at %.3f: %s" % (t, effects_at(c, t)))
+    c.expect(sounds_at(c, t) == ["selection.mp3"], "category button at %.3f: %s" % (t, sounds_at(c, t)))
     c.expect(c.all("stop-effects", after=t, before=t + FRAME), "the grid stops the sounds at %.3f" % t)
     c.expect(not claimed(c, t), "category button at %.3f is not claimed" % t)
 
@@ -83,14 +83,14 @@ def check_arrow(c, t):
 def check_cell(c, t, category):
     """A cell of category (1 to 6): its cheer and the sparkle; claimed."""
     want = ["sounds/DressApply/%d.mp3" % (category - 1), "dressapply-items.mp3"]
-    c.expect(effects_at(c, t) == want, "cell of category %d at %.3f: %s" % (category, t, effects_at(c, t)))
+    c.expect(sounds_at(c, t) == want, "cell of category %d at %.3f: %s" % (category, t, sounds_at(c, t)))
     c.expect(claimed(c, t), "cell at %.3f is claimed" % t)
 
 
 def check_switch(c, t, to_girl):
     """A girl button: the click, the stage paused on the current girl and the swap played."""
     frame, anim = (40, "firstGirlOut") if to_girl == 2 else (90, "ScondGirlCome")
-    c.expect(effects_at(c, t) == ["sounds/selection.mp3"], "girl button at %.3f: %s" % (t, effects_at(c, t)))
+    c.expect(sounds_at(c, t) == ["sounds/selection.mp3"], "girl button at %.3f: %s" % (t, sounds_at(c, t)))
     c.at(t, "anim-pause", node=STAGE, frame=frame)
     c.at(t, "anim", node=STAGE, anim=anim, loop=False)
     c.expect(claimed(c, t), "girl button at %.3f is claimed" % t)

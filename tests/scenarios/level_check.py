@@ -91,6 +91,15 @@ def effects_at(c, t):
     return [e["file"] for e in c.events if e["ev"] == "effect" and same_time(e["t"], t)]
 
 
+def is_cue_line(name):
+    return name.startswith("sounds/cues/")
+
+
+def sounds_at(c, t):
+    """The level's own sounds at t, without the spoken cue lines that may come with them."""
+    return [f for f in effects_at(c, t) if not is_cue_line(f)]
+
+
 def check_home(c, after):
     """The first home touch after `after`: the gate closed, all sounds cut, the click and the map
     asked for, in that order on one frame, and the map entered 0.5 s later. Its time, or None."""

@@ -1,0 +1,40 @@
+// Helpers for a level's cues. Several things armed at once (the kind buttons of a free
+// dress-up or make-up): all of them bob and glow together, our hand and the spoken line go to
+// the first only. And the level's own spoken lines (praise), so a cue's line waits for them.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/runner.h"
+#include "levels/frame/LevelFrame.h"
+
+class SpokenLines {
+public:
+    // A line of about `seconds` starts now.
+    void said(double seconds) { endsAt_ = std::max(endsAt_, now() + seconds); }
+    // Seconds until the last of them has ended (0: none is being said).
+    double wait() const { return std::max(0.0, endsAt_ - now()); }
+
+private:
+    static double now() { return qm::runner().gameTime(); }
+    double endsAt_ = 0;
+};
+
+inline void cueTogether(LevelFrame& level, const std::vector<qm::Node*>& things, Gesture gesture,
+                        const std::string& voice, CueOptions options = {}) {
+    bool first = true;
+    for (qm::Node* thing : things) {
+        if (first)
+            level.cue(thing, gesture, voice, options);
+        else
+            level.cue(thing, gesture, "", CueOptions(options).levelHand());
+        first = false;
+    }
+}
+
+inline void withdrawTogether(LevelFrame& level, const std::vector<qm::Node*>& things) {
+    for (qm::Node* thing : things) level.withdrawCue(thing);
+}
