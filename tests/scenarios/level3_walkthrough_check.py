@@ -154,6 +154,6 @@ if all(os.path.isfile(os.path.join(shots, n + ".png")) for n in names):
     c.expect(share(done, 640, 92, 790, 126, (224, 84, 110), tol=16) < 0.01, "the sticker is off the frame")
     # After the photo the HUD is back, the category buttons too, and the photo frame gone.
     after = look("15_after_photo")
-    c.expect(near(pixel(after, 720, 555), (143, 211, 255), 16), "the camera button is back")
+    c.expect(near(pixel(after, 730, 560), (143, 211, 255), 16), "the camera button is back")
     c.expect(near(pixel(after, 890, 320), (255, 212, 92), 16), "the stickers button is back")
 c.done()
