@@ -205,6 +205,22 @@ TEST_F(InvitationCardTest, OnlyAnArmedThingReactsAndOnlyTheFirstUnderTheFinger) 
     EXPECT_FALSE(traced(from, {"selection.mp3"}));
 }
 
+TEST_F(InvitationCardTest, AThingWhoseTurnItIsNotShowsTheOneAskedForAgain) {
+    level->itemEnabled[1] = true;
+    const size_t from = mark();
+    // The cupcake touched while the party hat is asked for: the hat is cued again, at once.
+    down(kHome[2]);
+    EXPECT_FALSE(level->itemDragged[2]);
+    EXPECT_TRUE(traced(from, {"\"ev\":\"hint\"", "\"node\":\"item2\"", "\"gesture\":\"drag\""}));
+    EXPECT_FALSE(traced(from, {"\"ev\":\"hint\"", "\"node\":\"item3\""}));
+    up(kHome[2]);
+    // Taking the hat withdraws its cue: it no longer bobs in the finger.
+    down(kHome[1]);
+    EXPECT_FALSE(level->cueOn(node("Shoppingbg/item2")));
+    EXPECT_TRUE(traced(from, {"\"ev\":\"hint-end\"", "\"node\":\"item2\""}));
+    up(kHome[1]);
+}
+
 TEST_F(InvitationCardTest, ThePageArrowsWrapAndTheKindKeepsThePage) {
     armDecoration();
     chooseKind(1);

@@ -1,6 +1,7 @@
 // Level 4, the spa: its content as the level's logic needs it (what starts hidden, the rest
 // frames, the touched nodes in screen space) and the rubbing: the opacity steps and limits of
 // each rubbing tool, the one rub counter of all three, and the brush's two masks.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -295,6 +296,31 @@ TEST_F(SpaTest, AToolTakenAgainOnItsWayHomeStaysInTheFingerWithoutBobbing) {
         wait(0.6);
         *c.ready = false;
     }
+}
+
+// The rubbed tools' cue: our hand carries the tool from the shelf to the face and rubs back
+// and forth there, never on the shelf.
+TEST_F(SpaTest, ARubbedToolsHandGoesToItsTargetAndRubsThere) {
+    // The face cream is armed at the end of the opening (15.5 s).
+    const size_t from = mark();
+    wait(15.5);
+    ASSERT_TRUE(level->itemReady[0]);
+    EXPECT_TRUE(
+        traced(from, {"\"ev\":\"hint\"", "\"node\":\"WorkingItem1\"", "\"gesture\":\"rub\""}));
+    CueNode* c = level->cueOn(item(1));
+    ASSERT_TRUE(c && c->hand());
+    const Vec2 start = c->hand()->getPosition() - centreOf(item(1));
+    EXPECT_LT(std::fabs(start.x) + std::fabs(start.y), 30);
+    std::vector<float> xs;
+    for (int f = 0; f < 120; ++f) {
+        frames(1);
+        if (f < 70) continue;
+        xs.push_back(c->hand()->getPositionX());
+        EXPECT_LT(std::fabs(c->hand()->getPositionY() - kFace.y), 20) << f;
+    }
+    // Back and forth over the face: both sides of it within that second.
+    EXPECT_LT(*std::min_element(xs.begin(), xs.end()), kFace.x - 25);
+    EXPECT_GT(*std::max_element(xs.begin(), xs.end()), kFace.x + 25);
 }
 
 TEST_F(SpaTest, TheBrushIsDoneWhenBothMasksAreInEitherOrder) {
