@@ -166,6 +166,7 @@ void GamePlayScenceDressUp::cueNext(int girl) {
     } else if (!photoTaken()) {
         cue(cameraButton(), Gesture::Tap, kCameraCue, afterPraise);
     }
+    showNextAgain(*this);
 }
 
 // The girl `girl` has come to the front: her buttons, and once the other girl's button is back,
@@ -310,5 +311,8 @@ void GamePlayScenceDressUp::onScreenShot(bool succeeded, const std::string& path
     LevelFrame::onScreenShot(succeeded, path);
     // Also after a failed capture, so the camera works whenever its button shows again.
     cameraReady = true;
-    if (!succeeded) cue(cameraButton(), Gesture::Tap, kCameraCue);
+    if (succeeded)
+        lines_.said(SpokenLines::kPhotoPraise);
+    else
+        cue(cameraButton(), Gesture::Tap, kCameraCue);
 }

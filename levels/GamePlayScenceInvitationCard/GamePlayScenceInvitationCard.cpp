@@ -365,6 +365,7 @@ void GamePlayScenceInvitationCard::cueKinds() {
     // After a decoration, its chime first.
     const CueOptions options = CueOptions().sayAfter(lines_.wait());
     cueTogether(*this, unused, Gesture::Tap, applied ? kMoreCue : kKindsCue, options);
+    showNextAgain(*this);
     // The camera works as soon as something is on the card: it glows along, and is named once
     // every kind is on.
     if (!applied || photoTaken()) return;
@@ -437,5 +438,8 @@ void GamePlayScenceInvitationCard::onScreenShot(bool succeeded, const std::strin
     LevelFrame::onScreenShot(succeeded, path);
     // After a failed capture the buttons come back too, so the child may try again.
     cameraReady = true;
-    if (!succeeded) cue(cameraButton(), Gesture::Tap, kCameraCue);
+    if (succeeded)
+        lines_.said(SpokenLines::kPhotoPraise);
+    else
+        cue(cameraButton(), Gesture::Tap, kCameraCue);
 }

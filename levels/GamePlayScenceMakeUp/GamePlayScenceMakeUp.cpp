@@ -182,6 +182,7 @@ void GamePlayScenceMakeUp::cueNext(int girl) {
     } else if (!photoTaken()) {
         cue(cameraButton(), Gesture::Tap, kCameraCue, afterPraise);
     }
+    showNextAgain(*this);
 }
 
 void GamePlayScenceMakeUp::withdrawButtons() {
@@ -277,7 +278,10 @@ void GamePlayScenceMakeUp::onScreenShot(bool succeeded, const std::string& path)
     LevelFrame::onScreenShot(succeeded, path);
     // Also after a failed capture: once the buttons come back, the camera must work again.
     cameraReady = true;
-    if (!succeeded) cue(cameraButton(), Gesture::Tap, kCameraCue);
+    if (succeeded)
+        lines_.said(SpokenLines::kPhotoPraise);
+    else
+        cue(cameraButton(), Gesture::Tap, kCameraCue);
 }
 
 void GamePlayScenceMakeUp::setToolButtonsVisible(bool visible) {

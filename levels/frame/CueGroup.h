@@ -13,6 +13,9 @@
 
 class SpokenLines {
 public:
+    // The praise after a successful photo ("Beautiful! Tap the arrow for the next level!").
+    static constexpr double kPhotoPraise = 3.2;
+
     // A line of about `seconds` starts now.
     void said(double seconds) { endsAt_ = std::max(endsAt_, now() + seconds); }
     // Seconds until the last of them has ended (0: none is being said).
@@ -37,4 +40,12 @@ inline void cueTogether(LevelFrame& level, const std::vector<qm::Node*>& things,
 
 inline void withdrawTogether(LevelFrame& level, const std::vector<qm::Node*>& things) {
     for (qm::Node* thing : things) level.withdrawCue(thing);
+}
+
+// After the photo the next arrow is cued; when the child plays on instead, each new piece
+// shows the arrow again at once (quietly: its repeats say the line).
+inline void showNextAgain(LevelFrame& level) {
+    qm::Node* next = level.nextButton();
+    if (!level.photoTaken() || !level.cueOn(next)) return;
+    level.cue(next, Gesture::Tap, "", CueOptions().thenSay("sounds/cues/next-level.mp3"));
 }

@@ -36,6 +36,7 @@ STEPS = {
         ("item1", "drag"), ("item2", "drag"), ("item3", "drag"), ("item4", "drag"), ("item5", "drag"),
         ("PhoneButton", "tap"), ("CardDeco/PencilButton", "tap"),
         ("CardDeco/btn1", "tap"), ("CardDeco/btn2", "tap"), ("CardDeco/btn3", "tap"), ("camera", "tap"),
+        ("next", "tap"),
     ],
     "GamePlayScenceInagurationSpa": [
         ("WorkingItem1", "rub"), ("WorkingItem2", "tap"), ("WorkingItem3", "rub"), ("WorkingItem4", "tap"),
@@ -45,12 +46,12 @@ STEPS = {
     # Free make-up and dress-up: a girl's buttons until she has something on, the grid while it is
     # open, her friend's button, the camera.
     "GamePlayScenceMakeUp": [
-        ("btn1", "tap"), ("camera", "tap"), ("girlBtn2", "tap"), ("btn4", "tap"),
+        ("btn1", "tap"), ("camera", "tap"), ("girlBtn2", "tap"), ("btn4", "tap"), ("next", "tap"),
     ],
     "GamePlayScenceDressUp": [
         ("btn1", "tap"), ("cell1_5", "tap", "grid"), ("cell2_4", "tap", "grid"), ("cell3_1", "tap", "grid"),
         ("girlBtn2", "tap"), ("btn4", "tap"), ("cell4_4", "tap", "grid"), ("cell5_5", "tap", "grid"),
-        ("cell6_2", "tap", "grid"), ("camera", "tap"),
+        ("cell6_2", "tap", "grid"), ("camera", "tap"), ("next", "tap"),
     ],
     "GamePlayScenceDesigning": None,
     "GamePlayScenceShoesDesigning": None,

@@ -151,15 +151,17 @@ if c.expect(len(visits) == 1, "one visit of level 5: %s" % visits):
             # Next, after the last change of girls, cuts no sound and changes nothing.
             c.count(0, "stop-effects", after=girl2_again + FRAME)
 
-        # Every sound of the level, in order.
+        # Every sound of the level, in order (the spoken cues, the photo's praise among them, apart).
         sounds = [x["file"] for x in c.all("effect", after=e, before=end) if not is_cue_line(x["file"])]
         cat = lambda n: ["selection.mp3"]  # noqa: E731
         put = lambda n: ["sounds/DressApply/%d.mp3" % (n - 1), "MakeUpApply.mp3"]  # noqa: E731
         want = (["sounds/MakeUpstr.mp3"] + cat(1) + put(1) + cat(2) + put(2) + cat(3) + put(3)
-                + ["sounds/camera.mp3", "sounds/cues/photo-done.mp3", "sounds/selection.mp3"] + cat(4) + put(4) + cat(5) + put(5)
+                + ["sounds/camera.mp3", "sounds/selection.mp3"] + cat(4) + put(4) + cat(5) + put(5)
                 + cat(6) + put(6) + cat(4) + ["sounds/selection.mp3"] + cat(3) + put(3)
                 + ["sounds/selection.mp3"])
         c.expect(sounds == want, "the level's sounds: %s" % sounds)
+        c.expect(any(x["file"] == "sounds/cues/photo-done.mp3" for x in c.all("effect", after=e, before=end)),
+                 "the photo is praised")
 
     # Each picture in its slot, at its place in "faceBone"; the lens is not moved.
     probes = {p["node"]: p for p in c.all("probe")}
