@@ -562,7 +562,8 @@ def pop_scene():
 
 
 def girl_scene():
-    grid = node("grid", visible=False, z=5, children=[
+    # Sized to its panel, so its box (what a cue glows around and points at) is the panel's.
+    grid = node("grid", size=[136, 492], visible=False, z=5, children=[
         sprite("panel", "DressUp/gridPanel.png", [68, 246], z=0),
         sprite("girdbtn1", "DressUp/arrowDown.png", [68, 36], z=1),
         sprite("girdbtn2", "DressUp/arrowUp.png", [68, 456], z=1),
