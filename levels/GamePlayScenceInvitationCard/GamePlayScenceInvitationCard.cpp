@@ -1,5 +1,6 @@
 #include "levels/GamePlayScenceInvitationCard/GamePlayScenceInvitationCard.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/actions/action.h"
@@ -32,6 +33,12 @@ constexpr std::array<ShopItem, GamePlayScenceInvitationCard::kItems> kShop = {{
 constexpr double kPraiseLength = 2.5;
 // The chime and burst of a decoration put on the card.
 constexpr double kApplyLength = 1.0;
+// A thing touched out of its turn blushes while it shakes its head; the line naming the one
+// asked for follows the "no".
+constexpr Color3B kRefused{255, 150, 150};
+constexpr Color3B kPlain{255, 255, 255};
+constexpr int kRefusalTag = 31;
+constexpr double kAfterNo = 0.6;
 
 constexpr const char* kCardCue = "sounds/cues/level3/card.mp3";
 constexpr const char* kPencilCue = "sounds/cues/level3/pencil.mp3";
@@ -228,8 +235,10 @@ bool GamePlayScenceInvitationCard::pickItem(Vec2 p) {
     for (int i = 0; i < kItems; ++i) {
         if (!itemEnabled[i] || !hits(items_[i], p)) continue;
         withdrawCue(items_[i]);
-        // A release just before may still be carrying it home; the finger has it now.
+        // A release just before may still be carrying it home, or a refusal still shaking it:
+        // the finger has it now.
         items_[i]->stopAllActions();
+        items_[i]->setColor(kPlain);
         items_[i]->setLocalZOrder(1);
         playEffect("sounds/selection.mp3");
         shoppingTimeline_->stop();
@@ -238,14 +247,31 @@ bool GamePlayScenceInvitationCard::pickItem(Vec2 p) {
         itemDragged[i] = true;
         return true;
     }
-    // A thing that is not its turn yet: the one that is shows itself again and is named.
+    // A thing that is not its turn yet is refused clearly, and the one that is shows itself
+    // again and is named.
     for (int i = 0; i < kItems; ++i) {
         if (!itemEnabled[i] || !shown(items_[i])) continue;
-        for (Node* other : items_)
-            if (other != items_[i] && shown(other) && hits(other, p))
-                cueItem(i, CueOptions().sayAfter(lines_.wait()));
+        for (Node* other : items_) {
+            if (other == items_[i] || !shown(other) || !hits(other, p)) continue;
+            refuse(other);
+            cueItem(i, CueOptions().sayAfter(std::max(kAfterNo, lines_.wait())));
+            return false;
+        }
     }
     return false;
+}
+
+// It shakes its head (side to side: the shopping timeline turns and scales the things).
+void GamePlayScenceInvitationCard::refuse(Node* item) {
+    if (item->getActionByTag(kRefusalTag)) return;
+    playEffect("sounds/cues/level2/not-that.mp3");
+    item->setColor(kRefused);
+    auto shake =
+        Sequence::create(MoveBy::create(0.08, Vec2(-8, 0)), MoveBy::create(0.16, Vec2(16, 0)),
+                         MoveBy::create(0.16, Vec2(-16, 0)), MoveBy::create(0.08, Vec2(8, 0)),
+                         CallFunc::create([item] { item->setColor(kPlain); }));
+    shake->setTag(kRefusalTag);
+    item->runAction(shake);
 }
 
 void GamePlayScenceInvitationCard::levelTouchMoved(Vec2 p) {

@@ -54,6 +54,7 @@ private:
     void cueKinds();
     void withdrawKinds();
     bool pickItem(qm::Vec2 point);
+    void refuse(qm::Node* item);
     void sendHome(int item);
     void dropItem(int item);
     void finishShopping();
