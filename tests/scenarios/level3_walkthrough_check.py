@@ -9,7 +9,7 @@ from level3_trace import (CARD_BURST, LEVEL, LEVEL4, FRAME, Check, check_card, c
                           check_idle, check_opening, check_pick, check_writing, effects_at,
                           entries, grid_shown, load, near, pixel, png_size, read_png, same_time,
                           share, source_has, taps)
-from level_check import sounds_at  # noqa: E402
+from level_check import sounds_at, sparkle_put_out  # noqa: E402
 
 c = Check("level3_walkthrough", load(sys.argv[1]))
 shots = sys.argv[2]
@@ -64,9 +64,11 @@ if c.expect(len(visits) == 1, "one visit of level 3: %s" % visits):
         for tap in (frames, stickers, bows):
             c.expect(grid_shown(c, tap), "the grid page shown at %.3f" % tap)
             c.expect(sounds_at(c, tap) == ["selection.mp3"], "the kind's click at %.3f: %s" % (tap, sounds_at(c, tap)))
+            c.expect(sparkle_put_out(c, tap), "the sparkle goes out on the kind button at %.3f" % tap)
         for tap in (next1, prev1, prev2, next2):
             c.expect(grid_shown(c, tap), "an arrow shows a page at %.3f" % tap)
             c.expect(effects_at(c, tap) == [], "an arrow is silent at %.3f" % tap)
+            c.expect(sparkle_put_out(c, tap), "the sparkle goes out on the arrow at %.3f" % tap)
         for tap in (apply1, apply2, apply3):
             c.expect(sounds_at(c, tap) == ["card-design-apply.mp3"], "applied at %.3f" % tap)
             c.at(tap, "particle", file=CARD_BURST, do="reset")

@@ -4,7 +4,7 @@ idle loops, and what each kind of tap on the level leaves in the trace."""
 import functools
 
 from level_check import (FRAME, TRAIL, Check, effects_at, load, near, pixel, png_size,  # noqa: F401
-                         read_png, same_time, share, sounds_at, source_has, taps)
+                         read_png, same_time, share, sounds_at, source_has, sparkle_put_out, taps)
 from level_check import entries as level_entries
 
 LEVEL = "GamePlayScenceDressUp"
@@ -75,6 +75,7 @@ def check_category(c, t):
     c.expect(sounds_at(c, t) == ["selection.mp3"], "category button at %.3f: %s" % (t, sounds_at(c, t)))
     c.expect(c.all("stop-effects", after=t, before=t + FRAME), "the grid stops the sounds at %.3f" % t)
     c.expect(not claimed(c, t), "category button at %.3f is not claimed" % t)
+    c.expect(sparkle_put_out(c, t), "the sparkle goes out on the category button at %.3f" % t)
 
 
 def check_arrow(c, t):
@@ -82,6 +83,7 @@ def check_arrow(c, t):
     c.expect(effects_at(c, t) == [], "page arrow at %.3f plays nothing: %s" % (t, effects_at(c, t)))
     c.expect(c.all("stop-effects", after=t, before=t + FRAME), "the arrow shows the page at %.3f" % t)
     c.expect(not claimed(c, t), "page arrow at %.3f is not claimed" % t)
+    c.expect(sparkle_put_out(c, t), "the sparkle goes out on the page arrow at %.3f" % t)
 
 
 def check_cell(c, t, category):

@@ -91,6 +91,11 @@ def effects_at(c, t):
     return [e["file"] for e in c.events if e["ev"] == "effect" and same_time(e["t"], t)]
 
 
+def sparkle_put_out(c, t):
+    """An unclaimed touch at t (it gets no end): the finger's sparkle is stopped on its frame."""
+    return bool([e for e in c.all("particle", file=TRAIL, do="stop") if same_time(e["t"], t)])
+
+
 def is_cue_line(name):
     return name.startswith("sounds/cues/")
 
