@@ -78,6 +78,8 @@ HEAD_LAYERS = {
 BODY_REGION = (-84, -308, 168, 308)
 ARM_REGION = (-24, -16, 48, 134)
 SHOULDER = (46, 268)  # (x, height) of the right shoulder in body space; the left mirrors it
+# The arms' rest rotations in "Main" (90 hangs straight down): each hangs 8 degrees outwards.
+ARM_R, ARM_L = 90 - 8, 90 + 8
 
 
 def load_part(file_name, colours):
@@ -143,7 +145,7 @@ def timeline():
         return [round(MAIN_SCALE * a, 6), round(MAIN_SCALE * b, 6)]
     face = [NECK / MAIN_SCALE, 0]
     dip = [NECK / MAIN_SCALE - 12, 0]
-    arm_r, arm_l = 90 - 8, 90 + 8
+    arm_r, arm_l = ARM_R, ARM_L
     eyes = [EYES, 0]
     return {
         # Each animation starts and ends on the rest pose, so any of them can follow any
@@ -171,13 +173,19 @@ def timeline():
             {"node": "faceBone", "property": "position", "keys": keys(
                 (0, face), (360, face), (376, dip, "inout"), (392, face, "inout"),
                 (408, dip, "inout"), (426, face, "inout"))},
-            {"node": "armR", "property": "rotation", "keys": keys(
+        ] + [
+            # each sleeve on its arm's keys
+            {"node": node, "property": "rotation", "keys": keys(
                 (0, arm_r), (480, arm_r), (500, -35, "out"), (515, -58, "inout"),
                 (530, -30, "inout"), (545, -58, "inout"), (560, -30, "inout"),
                 (572, -42, "inout"), (596, arm_r, "inout"),
-                (600, arm_r), (614, arm_r - 26, "out"), (640, arm_r, "inout"))},
-            {"node": "armL", "property": "rotation", "keys": keys(
-                (0, arm_l), (600, arm_l), (614, arm_l + 26, "out"), (640, arm_l, "inout"))},
+                (600, arm_r), (614, arm_r - 26, "out"), (640, arm_r, "inout"))}
+            for node in ("armR", "sleeveR")
+        ] + [
+            {"node": node, "property": "rotation", "keys": keys(
+                (0, arm_l), (600, arm_l), (614, arm_l + 26, "out"), (640, arm_l, "inout"))}
+            for node in ("armL", "sleeveL")
+        ] + [
             {"node": "lids", "property": "visible", "keys": keys(
                 (0, False), (70, True), (77, False), (190, True), (197, False),
                 (330, True), (337, False), (730, True), (737, False), (806, True),
@@ -194,6 +202,9 @@ def timeline():
 def character(out, name, hair, outfit, lashes, colours):
     colours = dict(colours)
     colours["legTop"] = "132" if outfit == "topShorts" else "116"
+    # Where the bare arm starts: just under the sleeve hem's outline (the shorts' top has a
+    # longer sleeve).
+    colours["armTop"], colours["armTopBow"] = ("38.8", "41.3") if outfit == "topShorts" else ("35.3", "38.3")
     parts = {
         "head": load_part("head", colours),
         "eyes": load_part("eyes", colours),
@@ -219,8 +230,8 @@ def character(out, name, hair, outfit, lashes, colours):
         _svg.write(out, "pictures/%s%s.svg" % (base, layer), picture(region, groups(layers)))
     _svg.write(out, "pictures/%sbody.svg" % base, picture(BODY_REGION, groups(
         [("body", "neck"), ("body", "legs"), ("body", "shoes"), ("outfit", "outfit")])))
-    _svg.write(out, "pictures/%sarm.svg" % base, picture(ARM_REGION, groups(
-        [("outfit", "sleeve"), ("arm", "arm")])))
+    _svg.write(out, "pictures/%sarm.svg" % base, picture(ARM_REGION, groups([("arm", "arm")])))
+    _svg.write(out, "pictures/%ssleeve.svg" % base, picture(ARM_REGION, groups([("outfit", "sleeve")])))
 
     def img(layer):
         return base + layer + ".png"
@@ -256,16 +267,23 @@ def character(out, name, hair, outfit, lashes, colours):
     arm_anchor = [round((0 - ax0) / aw, 4), round((ay0 + ah - 0) / ah, 4)]
     sx, sy = SHOULDER
     inv = round(1 / MAIN_SCALE, 6)
+    # The sleeves lie under the "dress" slot and the bare arms over it: a dress a level puts on
+    # covers the outfit's sleeves, and the hands stay in front of any skirt. Each sleeve turns
+    # with its arm (same pivot, same rotation track).
     main_children = [
         sprite("body", img("body"), body_to_main(bx0 + bw / 2.0, -(by0 + bh / 2.0)),
                rotation=90, scale=inv, z=0),
-        sprite("dress", EMPTY, body_to_main(0, 190), rotation=90, scale=inv, z=1, visible=False),
-        sprite("armL", img("arm"), body_to_main(-sx, sy), rotation=98, scale=inv,
-               anchor=arm_anchor, z=2),
-        sprite("armR", img("arm"), body_to_main(sx, sy), rotation=82, scale=inv,
-               anchor=arm_anchor, z=2),
-        sprite("Neckle", EMPTY, body_to_main(0, 284), rotation=90, scale=inv, z=3, visible=False),
-        {"name": "faceBone", "pos": body_to_main(0, NECK), "scale": inv, "z": 4,
+        sprite("sleeveL", img("sleeve"), body_to_main(-sx, sy), rotation=ARM_L, scale=inv,
+               anchor=arm_anchor, z=1),
+        sprite("sleeveR", img("sleeve"), body_to_main(sx, sy), rotation=ARM_R, scale=inv,
+               anchor=arm_anchor, z=1),
+        sprite("dress", EMPTY, body_to_main(0, 190), rotation=90, scale=inv, z=2, visible=False),
+        sprite("armL", img("arm"), body_to_main(-sx, sy), rotation=ARM_L, scale=inv,
+               anchor=arm_anchor, z=3),
+        sprite("armR", img("arm"), body_to_main(sx, sy), rotation=ARM_R, scale=inv,
+               anchor=arm_anchor, z=3),
+        sprite("Neckle", EMPTY, body_to_main(0, 284), rotation=90, scale=inv, z=4, visible=False),
+        {"name": "faceBone", "pos": body_to_main(0, NECK), "scale": inv, "z": 5,
          "children": face_children},
     ]
     doc = {

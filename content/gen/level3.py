@@ -25,20 +25,31 @@ WHITE = "#ffffff"
 WOOD = "#e8b27a"
 WOOD_DARK = "#c98c55"
 
-# The card and its four text lines: (centre on screen, text, font size, picture width). The
-# widths are the rendered text's plus a little room, so a bar revealing the picture from its
-# left edge shows the letters as the pencil passes them.
+# The card and its four text lines: (centre on screen, text, font size, text width). The bars
+# sit at fixed centres that step to the right, so each picture reaches from one shared left
+# edge (LINE_LEFT) to twice its centre's distance from it: every line starts at the same
+# indent, and the rest of the picture is clear.
 CARD = (510, 280, 620, 360)     # centre x, y, width, height on screen
 LINES = [
-    ((411.46, 330.53), "You're invited!", 36, 310),
-    ((525.11, 285.85), "to our big shop party", 30, 377),
-    ((586.15, 242.77), "this Saturday at 3 pm!", 30, 395),
-    ((650.77, 186.52), "See you there!", 30, 264),
+    ((411.46, 330.53), "You're invited!", 36, 290),
+    ((525.11, 285.85), "to our big shop party", 30, 357),
+    ((586.15, 242.77), "this Saturday at 3 pm!", 30, 375),
+    ((650.77, 186.52), "See you there!", 30, 244),
 ]
+LINE_LEFT = 256                 # on screen; the letters start 10 px in
 LINE_HEIGHT = 50
+
+
+def line_width(n):
+    return 2 * (LINES[n][0][0] - LINE_LEFT)
+
+
+# The decorations stay inside the frame's clear middle (x 234..786, y 128..432 on screen) and
+# off the lines: the sticker in the free lower right corner, drawn at STICKER_SCALE.
 FRAME_AT = (CARD[0], CARD[1])   # applyitem1: a frame around the card
-STICKER_AT = (300, 172)         # applyitem2: a sticker in the lower left corner
-BOW_AT = (700, 402)             # applyitem3: a bow at the top right
+STICKER_AT = (715, 188)         # applyitem2: a sticker in the lower right corner
+STICKER_SCALE = 0.85
+BOW_AT = (696, 372)             # applyitem3: a bow at the top right
 GRID_AT = (12, 30)              # the grid panel's lower left corner on screen
 SLOTS = [(69, 345), (69, 225), (69, 128)]
 CATEGORY_AT = [(890, 450), (890, 320), (890, 190)]
@@ -408,10 +419,11 @@ def card():
 
 def card_text():
     out = []
-    for n, (_at, s, size, width) in enumerate(LINES):
+    for n, (_at, s, size, _text_width) in enumerate(LINES):
         colour = PINK if n == 0 else O
         body = _svg.text(10, LINE_HEIGHT / 2.0 + size * 0.36, s, size, fill=colour, anchor="start")
-        out.append(put(PIC + "Invitation/CardText/%d.svg" % (n + 1), width, LINE_HEIGHT, body))
+        out.append(put(PIC + "Invitation/CardText/%d.svg" % (n + 1), round(line_width(n)),
+                       LINE_HEIGHT, body))
     return out
 
 
@@ -646,12 +658,15 @@ def shopping_scene():
 
 def trolley_scene():
     x, y, w, h = TROLLEY_BOX
-    inside = [(52, 112), (94, 118), (138, 110), (182, 114), (118, 132)]
+    # Two rows, so the full trolley shows every thing: the hat and the jar stand at the back
+    # (z 1) and peek out between and above the balloons, cupcake and gift in front (z 2).
+    inside = [((40, 114), 2), ((70, 142), 1), ((120, 110), 2), ((200, 114), 2), ((170, 142), 1)]
     cart = [node("back", "sprite", OWN + "trolleyBack.png", (128, 88), z=0)]
     for i, (name, _draw) in enumerate(SHOP_THINGS):
-        cart.append(node("in%d" % (i + 1), "sprite", OWN + name + ".png", inside[i], scale=0.8,
-                         visible=False, z=1))
-    cart.append(node("front", "sprite", OWN + "trolleyFront.png", (156, 48), z=2))
+        at, z = inside[i]
+        cart.append(node("in%d" % (i + 1), "sprite", OWN + name + ".png", at, scale=0.8,
+                         visible=False, z=z))
+    cart.append(node("front", "sprite", OWN + "trolleyFront.png", (156, 48), z=3))
     girl_at = (850 - x, 48 - y)
     root = node("InvitaionShoppingTrolle", size=[w, h], children=[
         node("girl", "file", "Girl1.csb", girl_at, anchor=[0.5, 0], scale=GIRL_SCALE, z=0),
@@ -678,7 +693,8 @@ def card_scene():
         node("bg", "sprite", OWN + "desk.png", (480, 320), z=0),
         node("card", "sprite", OWN + "card.png", (CARD[0], CARD[1]), z=1),
         node("applyitem1", "sprite", "Invitation/applyitem1/1.png", FRAME_AT, visible=False, z=2),
-        node("applyitem2", "sprite", "Invitation/applyitem2/1.png", STICKER_AT, visible=False, z=3),
+        node("applyitem2", "sprite", "Invitation/applyitem2/1.png", STICKER_AT, scale=STICKER_SCALE,
+             visible=False, z=3),
         node("applyitem3", "sprite", "Invitation/applyitem3/1.png", BOW_AT, visible=False, z=3),
         node("gird", pos=(gx, gy), size=[140, 470], visible=False, z=4, children=[
             node("panel", "sprite", OWN + "gridPanel.png", (70, 235), z=0),
@@ -715,16 +731,21 @@ def pencil_scene():
     f = 1
     starts = [0, 1.6666, 4.3333, 6.6666]
     lengths = [1, 2, 2, 1]
-    for n, ((cx, cy), _s, _size, width) in enumerate(LINES):
-        x0, x1 = cx - width / 2.0 + 8, cx + width / 2.0 - 6
+    for n, ((cx, cy), _s, _size, text_width) in enumerate(LINES):
+        # The tip follows the bar's edge across the letters, then rests at the line's end while
+        # the bar crosses the clear rest of its picture.
+        width = line_width(n)
+        x0, x1 = LINE_LEFT + 8, LINE_LEFT + 10 + text_width
         y = cy - 6
         f0 = 1 + int(round(starts[n] * 60))
         f1 = 1 + int(round((starts[n] + lengths[n]) * 60))
-        steps = max(2, (f1 - f0) // 6)
+        fe = f0 + int(round((f1 - f0) * (x1 - LINE_LEFT) / width))
+        steps = max(2, (fe - f0) // 6)
         for k in range(steps + 1):
             t = k / float(steps)
             wiggle = 0 if k in (0, steps) else (6 if k % 2 else -6)
-            frames.append((f0 + int(round(t * (f1 - f0))), (x0 + t * (x1 - x0), y + wiggle)))
+            frames.append((f0 + int(round(t * (fe - f0))), (x0 + t * (x1 - x0), y + wiggle)))
+        frames.append((f1, (x1, y)))
         f = f1
     end = frames[-1][1]
     keys = [(0, frames[0][1])] + frames + [(f + 18, (end[0] + 60, end[1] + 80), "out")]

@@ -24,14 +24,17 @@ GERM = "#8cd65a"
 WOOD = "#e8b27c"
 
 # Where things stand (design space).
-CHAIR_FEET = (290, -10)          # the girl being pampered, scale 0.9
+# The girl being pampered: her feet and scale. Her shoes stand on the floor inside the screen;
+# the scale keeps her face where the tools work (FACE), 380 points above her feet at scale 1.
+CHAIR_FEET = (290, 5)
+CHAIR_SCALE = 0.86
 FACE = (290, 332)                # her face there ("dummy")
 LOUNGE_FEET = (790, 40)          # the girl waiting, scale 0.7
 SHELF = [(129.06, 548.98), (95, 410), (66.04, 272.29), (120, 140)]   # items 1-4, then 5-8
 BRUSH_HOME = (293.68, 192.78)
 MASKS = [(262, 352), (396, 338)]   # the wax masks on the hand close-up
 STRIP_AT = (330, 346)
-TWEEZERS_AT = (283, 423)         # the tip touches girl 2's left eyebrow
+TWEEZERS_AT = (283.3, 419)       # the tip touches girl 2's left eyebrow
 MACHINE_AT = (640, 330)
 
 
@@ -354,8 +357,8 @@ def main_scene():
         sprite("bg", "bg", (480, 320)),
         {"name": "girl1", "type": "file", "file": "Girl1.csb", "pos": [1150, 40], "anchor": [0.5, 0],
          "scale": 0.7, "z": 3},
-        {"name": "girl2", "type": "file", "file": "Girl2.csb", "pos": [1150, -10], "anchor": [0.5, 0],
-         "scale": 0.9, "z": 4},
+        {"name": "girl2", "type": "file", "file": "Girl2.csb", "pos": [1150, CHAIR_FEET[1]],
+         "anchor": [0.5, 0], "scale": CHAIR_SCALE, "z": 4},
         {"name": "dummy", "pos": list(FACE), "size": [130, 130], "anchor": [0.5, 0.5]},
         {"name": "Shower", "type": "file", "file": "InShower.csb", "z": 5},
         {"name": "HandMask", "type": "file", "file": "InHandMaks.csb", "z": 6, "visible": False},
@@ -382,12 +385,12 @@ def main_scene():
     }
     tracks = [
         track("popUp", "scale", (0, 0), (24, 1, "out"), (30, 1), (50, 0, "in")),
-        track("girl2", "position", (50, (1150, -10)), (140, CHAIR_FEET, "out"), (560, CHAIR_FEET),
-              (640, (560, 20), "inout"), (740, LOUNGE_FEET, "inout")),
-        track("girl2", "scale", (560, 0.9), (640, 0.8, "inout"), (740, 0.7, "inout")),
+        track("girl2", "position", (50, (1150, CHAIR_FEET[1])), (140, CHAIR_FEET, "out"),
+              (560, CHAIR_FEET), (640, (560, 20), "inout"), (740, LOUNGE_FEET, "inout")),
+        track("girl2", "scale", (560, CHAIR_SCALE), (640, 0.8, "inout"), (740, 0.7, "inout")),
         track("girl1", "position", (50, (1150, 40)), (140, LOUNGE_FEET, "out"), (640, LOUNGE_FEET),
               (740, CHAIR_FEET, "inout")),
-        track("girl1", "scale", (640, 0.7), (740, 0.9, "inout")),
+        track("girl1", "scale", (640, 0.7), (740, CHAIR_SCALE, "inout")),
         # girl 1 steps in front of the chair when she takes it
         track("girl1", "z", (0, 3), (690, 5)),
         track("girl2", "z", (0, 4), (690, 3)),

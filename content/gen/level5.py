@@ -180,11 +180,12 @@ LIPS = [("#e0304e", None), (PINK, None), ("#ff7a59", None), ("#9b4fd0", None),
 
 
 def lips(colour, extra):
-    # Over the drawn smile (M -16 -44 Q 0 -22 16 -44): a full upper lip with a bow and a
-    # round lower lip, parted by the smile line.
+    # Over the drawn smile (M -16 -44 Q 0 -22 16 -44) and its tongue (down to y -28.5): a full
+    # upper lip with a bow and a round lower lip, parted by the smile line. The lower lip
+    # reaches to y -27 with its outline, so no sliver of tongue shows under it.
     upper = ("M -20 -43 C -14 -50 -7 -52 0 -47 C 7 -52 14 -50 20 -43 "
              "C 10 -41 -10 -41 -20 -43 Z")
-    lower = "M -20 -43 C -10 -40 10 -40 20 -43 C 14 -26 -14 -26 -20 -43 Z"
+    lower = "M -20 -43 C -10 -40 10 -40 20 -43 C 14 -23 -14 -23 -20 -43 Z"
     out = ['<path d="%s" fill="%s" stroke="%s" stroke-width="2.5" stroke-linejoin="round"/>'
            % (lower, colour, O),
            '<path d="%s" fill="%s" stroke="%s" stroke-width="2.5" stroke-linejoin="round"/>'
@@ -491,14 +492,15 @@ def make_up_scene():
             (0, 1), (40 + 4 * k, 1), (58 + 4 * k, 1.08, "inout"), (76 + 2 * k, 1, "inout"))})
         tracks.append({"node": "btn%d" % (k + 4), "property": "scale", "keys": keys(
             (0, 1), (140 + 4 * k, 1), (158 + 4 * k, 1.08, "inout"), (176 + 2 * k, 1, "inout"))})
-    # The button of the girl in front rests small; the other one pulses.
+    # The button of the girl in the mirror is the big one, so a child sees who is being made
+    # up; the other one rests smaller and pulses, never past the big one.
     tracks += [
         {"node": "girlBtn1", "property": "scale", "keys": keys(
-            (0, 0), (16, 0), (40, 0.85, "out"), (80, 0.85), (110, 1, "inout"), (140, 1),
-            (160, 1.12, "inout"), (180, 1, "inout"), (210, 0.85, "inout"))},
+            (0, 0), (16, 0), (40, 1, "out"), (80, 1), (110, 0.85, "inout"), (140, 0.85),
+            (160, 0.97, "inout"), (180, 0.85, "inout"), (210, 1, "inout"))},
         {"node": "girlBtn2", "property": "scale", "keys": keys(
-            (0, 0), (24, 0), (40, 1, "out"), (60, 1.12, "inout"), (80, 1, "inout"),
-            (110, 0.85, "inout"), (180, 0.85), (210, 1, "inout"))},
+            (0, 0), (24, 0), (40, 0.85, "out"), (60, 0.97, "inout"), (80, 0.85, "inout"),
+            (110, 1, "inout"), (180, 1), (210, 0.85, "inout"))},
     ]
     return {"format": "quillmoor-scene", "version": 1,
             "root": {"name": "MakeUp", "size": [W, H], "children": children},

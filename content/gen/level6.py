@@ -185,6 +185,23 @@ def pattern(kind, light):
     return ""
 
 
+# The girls' shoulders and the arms' hang (characters.py: 268 up, 46 either side, 8 degrees
+# outwards): each dress brings its own puff sleeves there, a little larger than the outfit's
+# and with the same hem, so they cover the outfit's sleeves (drawn under the dress) and the
+# bare arm (drawn over it) starts just under them. The dress-up girls never wave, so sleeves
+# drawn in the rest pose stay on their arms.
+SHOULDERS = [(46, -268, -8), (-46, -268, 8)]
+SLEEVE = "M -21 -6 C -23 -19 23 -19 21 -6 L 17 30 C 6 38 -6 38 -17 30 Z"
+
+
+def sleeves(fill, light):
+    return "".join(
+        '<g transform="translate(%g %g) rotate(%g)"><path d="%s" fill="%s" stroke="%s" '
+        'stroke-width="3" stroke-linejoin="round"/><path d="M -15 27 C -5 33 5 33 15 27" '
+        'fill="none" stroke="%s" stroke-width="4" stroke-linecap="round"/></g>'
+        % (x, y, turn, SLEEVE, fill, O, light) for (x, y, turn) in SHOULDERS)
+
+
 def dress(key, fill, light, kind, hem="round", belt=SUN, bow=False):
     outline = dress_outline(hem)
     cid = "cut" + key
@@ -197,6 +214,7 @@ def dress(key, fill, light, kind, hem="round", belt=SUN, bow=False):
         'stroke-width="9" stroke-linecap="round" opacity="0.3"/></g>',
         '<path d="%s" fill="none" stroke="%s" stroke-width="3" stroke-linejoin="round"/>' % (outline, O),
     ]
+    parts.append(sleeves(fill, light))
     # A light trim along the neckline (which covers the girl's own).
     parts.append('<path d="M -38 -281 C -18 -288 18 -288 38 -281" fill="none" stroke="%s" '
                  'stroke-width="4" stroke-linecap="round"/>' % light)
@@ -544,7 +562,8 @@ def pop_scene():
 
 
 def girl_scene():
-    grid = node("grid", visible=False, z=5, children=[
+    # Sized to its panel, so its box (what a cue glows around and points at) is the panel's.
+    grid = node("grid", size=[136, 492], visible=False, z=5, children=[
         sprite("panel", "DressUp/gridPanel.png", [68, 246], z=0),
         sprite("girdbtn1", "DressUp/arrowDown.png", [68, 36], z=1),
         sprite("girdbtn2", "DressUp/arrowUp.png", [68, 456], z=1),

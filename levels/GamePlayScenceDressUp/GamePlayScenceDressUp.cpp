@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "levels/frame/CueGroup.h"
 
 using namespace qm;
 
@@ -41,6 +42,14 @@ constexpr double kGirlButtonRearm = 1.2;
 std::string applyFolder(int category) {
     return "DressUp/Apply" + std::to_string(category + 1) + "/";
 }
+
+// What the child is told at each step.
+constexpr const char* kButtonsCue = "sounds/cues/level6/buttons.mp3";
+constexpr const char* kPickCue = "sounds/cues/level6/pick.mp3";
+constexpr const char* kFriendCue = "sounds/cues/level6/friend.mp3";
+constexpr const char* kCameraCue = "sounds/cues/level6/camera.mp3";
+// The praise and chime of an application, which the next line waits for.
+constexpr double kApplyLength = 1.7;
 
 }  // namespace
 
@@ -114,6 +123,7 @@ void GamePlayScenceDressUp::startLevel() {
             scene.play("AniButton", true);
             for (int c = 0; c < 3; ++c) categoryReady[c] = true;
             girlButton2Ready = true;
+            cueButtons(0);
         });
     // clang-format on
 
@@ -134,6 +144,45 @@ void GamePlayScenceDressUp::levelTouchBegan(Vec2 p) {
     if (gridOpen) tapCell(p);
 }
 
+// ---- cues
+
+// Until a girl wears something from the grid, her three buttons stand out.
+void GamePlayScenceDressUp::cueButtons(int girl) {
+    if (dressed_[girl]) return;
+    cueTogether(*this,
+                {categoryButtons_.begin() + 3 * girl, categoryButtons_.begin() + 3 * girl + 3},
+                Gesture::Tap, kButtonsCue, CueOptions().sayAfter(lines_.wait()));
+}
+
+// After a piece is put on: her friend next while she has nothing on, then the photo. The
+// camera works from the first piece on, so it glows along until then.
+void GamePlayScenceDressUp::cueNext(int girl) {
+    const int other = 1 - girl;
+    const bool otherReady = other == 0 ? girlButton1Ready : girlButton2Ready;
+    const CueOptions afterPraise = CueOptions().sayAfter(lines_.wait());
+    if (!dressed_[other]) {
+        if (otherReady) cue(girlButtons_[other], Gesture::Tap, kFriendCue, afterPraise);
+        if (!photoTaken()) cue(cameraButton(), Gesture::Tap, "", CueOptions().levelHand());
+    } else if (!photoTaken()) {
+        cue(cameraButton(), Gesture::Tap, kCameraCue, afterPraise);
+    }
+    showNextAgain(*this);
+}
+
+// The girl `girl` has come to the front: her buttons, and once the other girl's button is back,
+// that one while the other girl has nothing on.
+void GamePlayScenceDressUp::girlSwitched(int girl) {
+    withdrawCue(girlButtons_[girl]);
+    withdrawCue(grid_);
+    withdrawTogether(*this, {categoryButtons_.begin(), categoryButtons_.end()});
+    cueButtons(girl);
+}
+
+void GamePlayScenceDressUp::cueFriendAgain(int girl) {
+    if (dressed_[girl] && !dressed_[1 - girl])
+        cue(girlButtons_[1 - girl], Gesture::Tap, kFriendCue, CueOptions().sayAfter(lines_.wait()));
+}
+
 // ---- girl switching: the two girl buttons take turns
 
 void GamePlayScenceDressUp::showGirl2() {
@@ -145,7 +194,11 @@ void GamePlayScenceDressUp::showGirl2() {
     gridFunOut();
     showCategoryButtons(0, false);
     showCategoryButtons(3, true);
-    chain(*this).after(kGirlButtonRearm, [this] { girlButton1Ready = true; });
+    girlSwitched(1);
+    chain(*this).after(kGirlButtonRearm, [this] {
+        girlButton1Ready = true;
+        cueFriendAgain(1);
+    });
 }
 
 void GamePlayScenceDressUp::showGirl1() {
@@ -157,7 +210,11 @@ void GamePlayScenceDressUp::showGirl1() {
     gridFunOut();
     showCategoryButtons(0, true);
     showCategoryButtons(3, false);
-    chain(*this).after(kGirlButtonRearm, [this] { girlButton2Ready = true; });
+    girlSwitched(0);
+    chain(*this).after(kGirlButtonRearm, [this] {
+        girlButton2Ready = true;
+        cueFriendAgain(0);
+    });
 }
 
 // The three category buttons of one girl, from index `first`: shown and enabled, or hidden and
@@ -175,11 +232,14 @@ bool GamePlayScenceDressUp::tapCategoryButton(Vec2 p) {
     for (int c = 0; c < kCategories; ++c) {
         Node* button = categoryButtons_[c];
         if (!categoryReady[c] || !button->isVisible() || !hits(button, p)) continue;
+        withdrawTogether(*this, {categoryButtons_.begin(), categoryButtons_.end()});
         gridCategory_ = c;
         grid_->setVisible(true);
         gridFun();
         playEffect("selection.mp3");
         gridOpen = true;
+        // After gridFun, which stops every sound.
+        cue(grid_, Gesture::Tap, kPickCue, CueOptions().sayAfter(lines_.wait()));
         return true;
     }
     return false;
@@ -205,10 +265,14 @@ void GamePlayScenceDressUp::tapCell(Vec2 p) {
         for (int s = 0; s < kSlots; ++s) {
             Node* c = cell(gridCategory_, page, s);
             if (!c->isVisible() || !getChildRect(grid_, c).containsPoint(p)) continue;
+            withdrawCue(grid_);
             gridOpen = false;
             itemApplied = true;
             applyItem(gridCategory_, page * kSlots + s + 1);
+            lines_.said(kApplyLength);
             gridFunOut();
+            dressed_[kApply[gridCategory_].girl] = true;
+            cueNext(kApply[gridCategory_].girl);
             return;
         }
 }
@@ -230,6 +294,7 @@ void GamePlayScenceDressUp::applyItem(int category, int n) {
 
 bool GamePlayScenceDressUp::cameraGate() {
     if (!cameraReady || !itemApplied) return false;
+    withdrawCue(cameraButton());
     // Cleared before the capture starts, so a capture ending at once finds it to set again.
     cameraReady = false;
     return true;
@@ -246,4 +311,8 @@ void GamePlayScenceDressUp::onScreenShot(bool succeeded, const std::string& path
     LevelFrame::onScreenShot(succeeded, path);
     // Also after a failed capture, so the camera works whenever its button shows again.
     cameraReady = true;
+    if (succeeded)
+        lines_.said(SpokenLines::kPhotoPraise);
+    else
+        cue(cameraButton(), Gesture::Tap, kCameraCue);
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+#include "levels/frame/CueGroup.h"
 #include "levels/frame/LevelFrame.h"
 
 class GamePlayScenceDressUp : public LevelFrame {
@@ -44,6 +45,10 @@ protected:
 
 private:
     void makeGridCells();
+    void cueButtons(int girl);
+    void cueNext(int girl);
+    void girlSwitched(int girl);
+    void cueFriendAgain(int girl);
     void showGirl2();
     void showGirl1();
     void showCategoryButtons(int first, bool shown);
@@ -63,4 +68,6 @@ private:
     std::array<qm::Node*, 2> girlButtons_{};
     std::array<qm::Node*, kCategories> categoryButtons_{};
     std::array<qm::Sprite*, kCategories> targets_{};
+    std::array<bool, 2> dressed_{};  // the girl wears something from the grid
+    SpokenLines lines_;
 };

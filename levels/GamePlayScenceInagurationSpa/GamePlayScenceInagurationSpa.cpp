@@ -17,6 +17,23 @@ constexpr DraggedTool kFaceMask{{129.06f, 548.98f}, "workingAni1"};  // item 1
 constexpr DraggedTool kTowel{{66.04f, 272.29f}, "workingAni3"};      // item 3
 constexpr DraggedTool kMaskBrush{{293.68f, 192.78f}, "BrushAni"};
 
+// What the child is told at each step.
+constexpr const char* kCreamCue = "sounds/cues/level4/cream.mp3";
+constexpr const char* kKeepRubbing = "sounds/cues/level4/keepRubbing.mp3";
+constexpr const char* kShowerCue = "sounds/cues/level4/shower.mp3";
+constexpr const char* kTowelCue = "sounds/cues/level4/towel.mp3";
+constexpr const char* kTweezersCue = "sounds/cues/level4/tweezers.mp3";
+constexpr const char* kPluckCue = "sounds/cues/level4/pluck.mp3";
+constexpr const char* kWaxPotCue = "sounds/cues/level4/waxPot.mp3";
+constexpr const char* kBrushCue = "sounds/cues/level4/brush.mp3";
+constexpr const char* kStripCue = "sounds/cues/level4/strip.mp3";
+constexpr const char* kPullCue = "sounds/cues/level4/pull.mp3";
+constexpr const char* kDropperCue = "sounds/cues/level4/dropper.mp3";
+constexpr const char* kEarMachineCue = "sounds/cues/level4/earMachine.mp3";
+constexpr const char* kMachineCue = "sounds/cues/level4/machine.mp3";
+// A step's line waits for the girl's praise of the step before (the longest is 2.5 s).
+constexpr double kPraiseLength = 2.5;
+
 // A layer faded in or out over `seconds` after `delay`.
 void fadeLater(Node* node, double delay, double seconds, bool in) {
     FinitePtr fade = in ? FadeIn::create(seconds) : FadeOut::create(seconds);
@@ -86,7 +103,7 @@ void GamePlayScenceInagurationSpa::startLevel() {
         .after(6.0, [this, &pop, &scene] { endTalk(pop, 60); burst(); scene.play("PopUpOut", false); })
         .after(1.5, [&scene] { scene.play("girlComing", false); })
         .after(3.0, [&scene] { scene.play("ThingComing", false); })
-        .after(2.0, [this, &scene] { scene.play("workingAni1", true); ready(1) = true; });
+        .after(2.0, [this, &scene] { scene.play("workingAni1", true); ready(1) = true; cueTool(item(1)); });
     // clang-format on
 
     // Idle loops on the girls, until the screen goes.
@@ -100,21 +117,41 @@ void GamePlayScenceInagurationSpa::takeTool(int restFrame) {
     mainTimeline()->gotoFrameAndPause(restFrame);
 }
 
+void GamePlayScenceInagurationSpa::cueTool(Node* tool, CueOptions options) {
+    if (tool == item(1)) {
+        cue(tool, Gesture::Rub, kCreamCue, options.dragOntoNode(dummy_));
+    } else if (tool == item(3)) {
+        cue(tool, Gesture::Rub, kTowelCue, options.dragOntoNode(dummy_));
+    } else if (tool == maskBrush_) {
+        // Onto a wax mask still to be painted.
+        Node* mask = masks_[0]->getOpacity() < kUpRubLimit ? masks_[0] : masks_[1];
+        cue(tool, Gesture::Rub, kBrushCue, options.dragOntoNode(mask));
+    }
+}
+
+void GamePlayScenceInagurationSpa::grabTool(Node* tool, int restFrame, bool& dragged) {
+    withdrawCue(tool);
+    rubTalked_ = false;
+    // Let go a moment ago, it may still be on its way home: the finger has it now.
+    tool->stopAllActions();
+    takeTool(restFrame);
+    handHint()->setVisible(true);
+    dragged = true;
+}
+
 void GamePlayScenceInagurationSpa::levelTouchBegan(Vec2 p) {
     trailAt(p);
     Timeline& scene = *mainTimeline();
-    Sprite* hand = handHint();
 
     // Item 1, the face mask: dragged onto girl 2's face.
     if (ready(1) && hits(item(1), p)) {
-        takeTool(250);
-        hand->setVisible(true);
-        dragged(1) = true;
+        grabTool(item(1), 250, dragged(1));
         return;
     }
     // Item 2, the shower: washes the face mask off and leaves water drops.
     if (ready(2) && hits(item(2), p)) {
         ready(2) = false;
+        withdrawCue(item(2));
         takeTool(290);
         item(2)->setVisible(false);
         playEffect("sounds/ShowerApply.mp3", true);
@@ -127,31 +164,33 @@ void GamePlayScenceInagurationSpa::levelTouchBegan(Vec2 p) {
             burst();
             scene.play("workingAni3", true);
             ready(3) = true;
-            playEffect("sounds/girlspeaking/2.mp3");
+            praise("sounds/girlspeaking/2.mp3");
+            cueTool(item(3), CueOptions().sayAfter(lines_.wait()));
         });
         return;
     }
     // Item 3, the towel: dragged over the face to rub the drops off.
     if (ready(3) && hits(item(3), p)) {
-        takeTool(330);
-        hand->setVisible(true);
-        dragged(3) = true;
+        grabTool(item(3), 330, dragged(3));
         return;
     }
     // Item 4, the tweezers: they go to work and wait at the eyebrow for a tap.
     if (ready(4) && hits(item(4), p)) {
         ready(4) = false;
+        withdrawCue(item(4));
         takeTool(370);
         playEffect("sounds/tweezers1.mp3");
         scene.play("TuzerWorking1", false);
         chain(*this).after(2.0, [this, &scene] {
             scene.play("TuzerAni1", true);
             tweezersReady = true;
+            cue(tweezers_, Gesture::Tap, kPluckCue);
         });
         return;
     }
     if (tweezersReady && hits(tweezers_, p)) {
         tweezersReady = false;
+        withdrawCue(tweezers_);
         takeTool(460);
         playEffect("sounds/tweezers1.mp3");
         scene.play("TuzerWorking2", false);
@@ -161,32 +200,37 @@ void GamePlayScenceInagurationSpa::levelTouchBegan(Vec2 p) {
             .after(3.0, [this, &scene] { burst(); scene.play("RemoveThing1", false); })
             .after(2.0, [&scene] { scene.play("SecondGirlComing", false); })
             .after(3.0, [&scene] { scene.play("NewThingComing", false); })
-            .after(2.0, [this, &scene] { scene.play("workingAni5", true); ready(5) = true; playEffect("sounds/girlspeaking/4.mp3"); });
+            .after(2.0, [this] { armTap(5, "workingAni5", "sounds/girlspeaking/4.mp3", kWaxPotCue); });
         // clang-format on
         return;
     }
     // Item 5, the wax pot: girl 1's hand is shown and the brush comes.
     if (ready(5) && hits(item(5), p)) {
         ready(5) = false;
+        withdrawCue(item(5));
         takeTool(790);
         handMask_->setVisible(true);
         // clang-format off
         chain(*this)
             .after(0.5, [&scene] { scene.play("BrushComing", false); })
-            .after(1.3, [this, &scene] { scene.play("BrushAni", true); maskBrushReady = true; playEffect("sounds/girlspeaking/5.mp3"); });
+            .after(1.3, [this, &scene] {
+                scene.play("BrushAni", true);
+                maskBrushReady = true;
+                praise("sounds/girlspeaking/5.mp3");
+                cueTool(maskBrush_, CueOptions().sayAfter(lines_.wait()));
+            });
         // clang-format on
         return;
     }
     // The brush: dragged over the hand to paint the two wax masks.
     if (maskBrushReady && hits(maskBrush_, p)) {
-        takeTool(870);
-        hand->setVisible(true);
-        maskBrushDragged = true;
+        grabTool(maskBrush_, 870, maskBrushDragged);
         return;
     }
     // Item 6, the wax strip: pressed onto the masks, then waits to be pulled off.
     if (ready(6) && hits(item(6), p)) {
         ready(6) = false;
+        withdrawCue(item(6));
         takeTool(950);
         item(6)->setVisible(false);
         playEffect("sounds/strip.mp3", true);
@@ -195,11 +239,13 @@ void GamePlayScenceInagurationSpa::levelTouchBegan(Vec2 p) {
             stopAllEffect();
             handMaskTimeline_->play("stripAni1", true);
             stripReady = true;
+            cue(strip_, Gesture::Tap, kPullCue);
         });
         return;
     }
     if (stripReady && hits(strip_, p)) {
         stripReady = false;
+        withdrawCue(strip_);
         playEffect("sounds/selection.mp3");
         handMaskTimeline_->stop();
         handMaskTimeline_->gotoFrameAndPause(330);
@@ -209,13 +255,14 @@ void GamePlayScenceInagurationSpa::levelTouchBegan(Vec2 p) {
         chain(*this)
             .after(8.2, [this] { stopAllEffect(); item(6)->setVisible(true); })
             .after(1.0, [this] { burst(); handMask_->setVisible(false); })
-            .after(1.0, [this, &scene] { scene.play("workingAni7", true); ready(7) = true; playEffect("sounds/girlspeaking/9.mp3"); });
+            .after(1.0, [this] { armTap(7, "workingAni7", "sounds/girlspeaking/9.mp3", kDropperCue); });
         // clang-format on
         return;
     }
     // Item 7, the dropper: drops on girl 1's face dissolve her face mask.
     if (ready(7) && hits(item(7), p)) {
         ready(7) = false;
+        withdrawCue(item(7));
         takeTool(990);
         item(7)->setVisible(false);
         playEffect("sounds/dropperdrop.mp3", true);
@@ -225,24 +272,31 @@ void GamePlayScenceInagurationSpa::levelTouchBegan(Vec2 p) {
         // clang-format off
         chain(*this)
             .after(3.1, [this] { item(7)->setVisible(true); burst(); })
-            .after(0.5, [this, &scene] { scene.play("workingAni8", true); ready(8) = true; playEffect("sounds/girlspeaking/10.mp3"); });
+            .after(0.5, [this] { armTap(8, "workingAni8", "sounds/girlspeaking/10.mp3", kEarMachineCue); });
         // clang-format on
         return;
     }
     // Item 8, the ear machine: the ear close-up fades in and the machine comes to the ear.
     if (ready(8) && hits(item(8), p)) {
         ready(8) = false;
+        withdrawCue(item(8));
         takeTool(1030);
         earBg_->runAction(FadeIn::create(1.0));
         // clang-format off
         chain(*this)
             .after(1.0, [this] { earTimeline_->play("MachineComing", false); })
-            .after(1.1, [this] { earTimeline_->play("MachineAni", true); playEffect("sounds/germ1.mp3", true); machineReady = true; });
+            .after(1.1, [this] {
+                earTimeline_->play("MachineAni", true);
+                playEffect("sounds/germ1.mp3", true);
+                machineReady = true;
+                cue(machine_, Gesture::Tap, kMachineCue);
+            });
         // clang-format on
         return;
     }
     if (machineReady && hits(machine_, p)) {
         machineReady = false;
+        withdrawCue(machine_);
         playEffect("sounds/selection.mp3");
         earTimeline_->stop();
         earTimeline_->gotoFrameAndPause(70);
@@ -287,15 +341,36 @@ bool GamePlayScenceInagurationSpa::rubDown(Node* layer, const char* sound) {
     return true;
 }
 
+void GamePlayScenceInagurationSpa::praise(const char* voice) {
+    playEffect(voice);
+    lines_.said(kPraiseLength);
+}
+
+// A tapped tool's turn: it pulses on the shelf, the girl praises the step before, and the tool
+// is cued once she has said it.
+void GamePlayScenceInagurationSpa::armTap(int n, const char* waitAnimation, const char* praised,
+                                          const char* line) {
+    mainTimeline()->play(waitAnimation, true);
+    ready(n) = true;
+    praise(praised);
+    cue(item(n), Gesture::Tap, line, CueOptions().sayAfter(lines_.wait()));
+}
+
+// The first touch of a tool on its target: it takes many strokes, and the child is told so
+// (once the praise before has been said).
+void GamePlayScenceInagurationSpa::sayKeepRubbing() {
+    if (rubTalked_ || lines_.wait() > 0) return;
+    rubTalked_ = true;
+    playEffect(kKeepRubbing);
+}
+
 void GamePlayScenceInagurationSpa::rubFaceMask() {
     if (!rubUp(spaThings_[1], "sounds/maskrub.mp3")) return;
     ready(1) = dragged(1) = false;
     returnTool(item(1), kFaceMask.home);
     chain(*this).after(0.5, [this] {
         burst();
-        ready(2) = true;
-        mainTimeline()->play("workingAni2", true);
-        playEffect("sounds/girlspeaking/1.mp3");
+        armTap(2, "workingAni2", "sounds/girlspeaking/1.mp3", kShowerCue);
     });
 }
 
@@ -303,11 +378,8 @@ void GamePlayScenceInagurationSpa::rubTowel() {
     if (!rubDown(waterdrop_, "sounds/towelrub.mp3")) return;
     ready(3) = dragged(3) = false;
     returnTool(item(3), kTowel.home);
-    chain(*this).after(0.5, [this] {
-        mainTimeline()->play("workingAni4", true);
-        ready(4) = true;
-        playEffect("sounds/girlspeaking/3.mp3");
-    });
+    chain(*this).after(
+        0.5, [this] { armTap(4, "workingAni4", "sounds/girlspeaking/3.mp3", kTweezersCue); });
 }
 
 void GamePlayScenceInagurationSpa::paintHandMasks() {
@@ -316,6 +388,7 @@ void GamePlayScenceInagurationSpa::paintHandMasks() {
         if (!maskBrush_->getBoundingBox().intersectsRect(masks_[i]->getBoundingBox())) continue;
         overAMask = true;
         handHint()->setVisible(false);
+        sayKeepRubbing();
         if (rubUp(masks_[i], "sounds/wax-apply.mp3")) maskDone[i] = true;
     }
     // Only off both masks is the brush off its target: stopping the sounds while it paints the
@@ -330,7 +403,7 @@ void GamePlayScenceInagurationSpa::paintHandMasks() {
     // clang-format off
     chain(*this)
         .after(0.5, [this, &scene] { burst(); scene.play("RemoveBrush", true); })
-        .after(1.3, [this, &scene] { scene.play("workingAni6", true); ready(6) = true; playEffect("sounds/girlspeaking/9.mp3"); });
+        .after(1.3, [this] { armTap(6, "workingAni6", "sounds/girlspeaking/9.mp3", kStripCue); });
     // clang-format on
 }
 
@@ -342,6 +415,7 @@ void GamePlayScenceInagurationSpa::levelTouchMoved(Vec2 p) {
         item(1)->setPosition(p);
         if (overFace(item(1))) {
             handHint()->setVisible(false);
+            sayKeepRubbing();
             rubFaceMask();
         } else {
             stopAllEffect();
@@ -351,6 +425,7 @@ void GamePlayScenceInagurationSpa::levelTouchMoved(Vec2 p) {
         item(3)->setPosition(p);
         if (overFace(item(3))) {
             handHint()->setVisible(false);
+            sayKeepRubbing();
             rubTowel();
         } else {
             stopAllEffect();
@@ -366,24 +441,31 @@ void GamePlayScenceInagurationSpa::returnTool(Node* tool, Vec2 home) {
     tool->runAction(MoveTo::create(0.3, home));
 }
 
-void GamePlayScenceInagurationSpa::releaseTool(Node* tool, Vec2 home, const char* waitAnimation) {
+void GamePlayScenceInagurationSpa::releaseTool(Node* tool, Vec2 home, const char* waitAnimation,
+                                               const bool& ready, const bool& dragged) {
     handHint()->setVisible(false);
     returnTool(tool, home);
-    chain(*this).after(0.5, [this, waitAnimation] { mainTimeline()->play(waitAnimation, true); });
+    // Taken again within the half second, the tool must not start bobbing in the finger.
+    chain(*this).after(0.5, [this, tool, waitAnimation, &ready, &dragged] {
+        if (!ready || dragged) return;
+        mainTimeline()->play(waitAnimation, true);
+        cueTool(tool);
+    });
 }
 
 void GamePlayScenceInagurationSpa::levelTouchEnded(Vec2) {
     // The ready flags stay set and the rubbing done stays: the tool can be taken again.
     if (dragged(1)) {
         dragged(1) = false;
-        releaseTool(item(1), kFaceMask.home, kFaceMask.waitAnimation);
+        releaseTool(item(1), kFaceMask.home, kFaceMask.waitAnimation, ready(1), dragged(1));
     }
     if (dragged(3)) {
         dragged(3) = false;
-        releaseTool(item(3), kTowel.home, kTowel.waitAnimation);
+        releaseTool(item(3), kTowel.home, kTowel.waitAnimation, ready(3), dragged(3));
     }
     if (maskBrushDragged) {
         maskBrushDragged = false;
-        releaseTool(maskBrush_, kMaskBrush.home, kMaskBrush.waitAnimation);
+        releaseTool(maskBrush_, kMaskBrush.home, kMaskBrush.waitAnimation, maskBrushReady,
+                    maskBrushDragged);
     }
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+#include "levels/frame/CueGroup.h"
 #include "levels/frame/LevelFrame.h"
 
 class GamePlayScenceInagurationSpa : public LevelFrame {
@@ -59,7 +60,15 @@ private:
     // A tool slides back to its place in 0.3 s.
     static void returnTool(qm::Node* tool, qm::Vec2 home);
     // A tool let go before its rubbing is done: back to its place, waiting to be taken again.
-    void releaseTool(qm::Node* tool, qm::Vec2 home, const char* waitAnimation);
+    void releaseTool(qm::Node* tool, qm::Vec2 home, const char* waitAnimation, const bool& ready,
+                     const bool& dragged);
+    // The cue of a dragged tool (face mask, towel, brush): carried to its target and rubbed.
+    void cueTool(qm::Node* tool, CueOptions options = {});
+    void sayKeepRubbing();
+    void praise(const char* voice);
+    void armTap(int item, const char* waitAnimation, const char* praised, const char* line);
+    // A dragged tool taken into the finger: its way home, if any, is cut short.
+    void grabTool(qm::Node* tool, int restFrame, bool& dragged);
 
     std::array<qm::Node*, 8> items_{};
     qm::Node* shower_ = nullptr;
@@ -82,4 +91,6 @@ private:
     qm::Node* earBg_ = nullptr;
     qm::TimelinePtr earTimeline_;
     qm::Node* machine_ = nullptr;
+    bool rubTalked_ = false;  // "keep rubbing" said for the tool in the finger
+    SpokenLines lines_;
 };

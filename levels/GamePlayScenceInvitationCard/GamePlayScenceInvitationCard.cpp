@@ -1,29 +1,51 @@
 #include "levels/GamePlayScenceInvitationCard/GamePlayScenceInvitationCard.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/actions/action.h"
 #include "engine/timeline/scene_file.h"
+#include "levels/frame/CueGroup.h"
 
 using namespace qm;
 
 namespace {
 
 // One row per shopping item, in the order the child drags them into the trolley: the shopping
-// timeline's rest frame while the item is held, its place on the shelf, and what the girl says
-// once it has landed.
+// timeline's rest frame while the item is held, its place on the shelf, what the girl says once
+// it has landed, and the line that tells the child to drag it.
 struct ShopItem {
     int restFrame;
     Vec2 home;
     const char* voice;
+    const char* cue;
 };
+// clang-format off
 constexpr std::array<ShopItem, GamePlayScenceInvitationCard::kItems> kShop = {{
-    {30, {109.56f, 544.56f}, "sounds/girlspeaking/1.mp3"},
-    {70, {100.54f, 434.02f}, "sounds/girlspeaking/2.mp3"},
-    {110, {123.42f, 349.02f}, "sounds/girlspeaking/3.mp3"},
-    {150, {159.39f, 247.66f}, "sounds/girlspeaking/7.mp3"},
-    {190, {370.95f, 251.43f}, "sounds/girlspeaking/8.mp3"},
+    {30,  {109.56f, 544.56f}, "sounds/girlspeaking/1.mp3", "sounds/invishoppingstr.mp3"},
+    {70,  {100.54f, 434.02f}, "sounds/girlspeaking/2.mp3", "sounds/cues/level3/hat.mp3"},
+    {110, {123.42f, 349.02f}, "sounds/girlspeaking/3.mp3", "sounds/cues/level3/cupcake.mp3"},
+    {150, {159.39f, 247.66f}, "sounds/girlspeaking/7.mp3", "sounds/cues/level3/gift.mp3"},
+    {190, {370.95f, 251.43f}, "sounds/girlspeaking/8.mp3", "sounds/cues/level3/jar.mp3"},
 }};
+// clang-format on
+// How long the praise for the thing before lasts (the longest): the next thing's line waits.
+constexpr double kPraiseLength = 2.5;
+// The chime and burst of a decoration put on the card.
+constexpr double kApplyLength = 1.0;
+// A thing touched out of its turn blushes while it shakes its head; the line naming the one
+// asked for follows the "no".
+constexpr Color3B kRefused{255, 150, 150};
+constexpr Color3B kPlain{255, 255, 255};
+constexpr int kRefusalTag = 31;
+constexpr double kAfterNo = 0.6;
+
+constexpr const char* kCardCue = "sounds/cues/level3/card.mp3";
+constexpr const char* kPencilCue = "sounds/cues/level3/pencil.mp3";
+constexpr const char* kKindsCue = "sounds/cues/level3/kinds.mp3";
+constexpr const char* kMoreCue = "sounds/cues/level3/more.mp3";
+constexpr const char* kPickCue = "sounds/cues/level3/pick.mp3";
+constexpr const char* kCameraCue = "sounds/cues/level3/camera.mp3";
 
 // The card's four text lines, revealed from their left edges as the pencil writes them: where
 // each bar sits, when it starts (from the pencil's first stroke) and how long it takes.
@@ -155,6 +177,7 @@ void GamePlayScenceInvitationCard::startLevel() {
             trolleyGirl_->setVisible(true);
             shoppingTimeline_->play("ItemAni1", true);
             itemEnabled[0] = true;
+            cueItem(0, CueOptions().saidAlready());
         });
     // clang-format on
 
@@ -203,12 +226,19 @@ void GamePlayScenceInvitationCard::levelTouchBegan(Vec2 p) {
     if (gridOpen) applyItemAt(p);
 }
 
+void GamePlayScenceInvitationCard::cueItem(int i, CueOptions options) {
+    cue(items_[i], Gesture::Drag, kShop[i].cue, options.dragOntoNode(trolley_));
+}
+
 // Shopping: the first armed item under the finger is taken.
 bool GamePlayScenceInvitationCard::pickItem(Vec2 p) {
     for (int i = 0; i < kItems; ++i) {
         if (!itemEnabled[i] || !hits(items_[i], p)) continue;
-        // A release just before may still be carrying it home; the finger has it now.
+        withdrawCue(items_[i]);
+        // A release just before may still be carrying it home, or a refusal still shaking it:
+        // the finger has it now.
         items_[i]->stopAllActions();
+        items_[i]->setColor(kPlain);
         items_[i]->setLocalZOrder(1);
         playEffect("sounds/selection.mp3");
         shoppingTimeline_->stop();
@@ -217,7 +247,31 @@ bool GamePlayScenceInvitationCard::pickItem(Vec2 p) {
         itemDragged[i] = true;
         return true;
     }
+    // A thing that is not its turn yet is refused clearly, and the one that is shows itself
+    // again and is named.
+    for (int i = 0; i < kItems; ++i) {
+        if (!itemEnabled[i] || !shown(items_[i])) continue;
+        for (Node* other : items_) {
+            if (other == items_[i] || !shown(other) || !hits(other, p)) continue;
+            refuse(other);
+            cueItem(i, CueOptions().sayAfter(std::max(kAfterNo, lines_.wait())));
+            return false;
+        }
+    }
     return false;
+}
+
+// It shakes its head (side to side: the shopping timeline turns and scales the things).
+void GamePlayScenceInvitationCard::refuse(Node* item) {
+    if (item->getActionByTag(kRefusalTag)) return;
+    playEffect("sounds/cues/level2/not-that.mp3");
+    item->setColor(kRefused);
+    auto shake =
+        Sequence::create(MoveBy::create(0.08, Vec2(-8, 0)), MoveBy::create(0.16, Vec2(16, 0)),
+                         MoveBy::create(0.16, Vec2(-16, 0)), MoveBy::create(0.08, Vec2(8, 0)),
+                         CallFunc::create([item] { item->setColor(kPlain); }));
+    shake->setTag(kRefusalTag);
+    item->runAction(shake);
 }
 
 void GamePlayScenceInvitationCard::levelTouchMoved(Vec2 p) {
@@ -235,7 +289,12 @@ void GamePlayScenceInvitationCard::levelTouchEnded(Vec2) {
         handHint()->setVisible(false);
         sendHome(i);
         const std::string hint = "ItemAni" + std::to_string(i + 1);
-        chain(*this).after(0.5, [this, hint] { shoppingTimeline_->play(hint, true); });
+        // Taken again within the half second, the item must not start bobbing in the finger.
+        chain(*this).after(0.5, [this, i, hint] {
+            if (!itemEnabled[i] || itemDragged[i]) return;
+            shoppingTimeline_->play(hint, true);
+            cueItem(i, CueOptions().sayAfter(lines_.wait()));
+        });
     }
 }
 
@@ -256,9 +315,11 @@ void GamePlayScenceInvitationCard::dropItem(int i) {
     }
     chain(*this).after(1.0, [this, i] {
         playEffect(kShop[i].voice);
+        lines_.said(kPraiseLength);
         burst();
         itemEnabled[i + 1] = true;
         shoppingTimeline_->play("ItemAni" + std::to_string(i + 2), true);
+        cueItem(i + 1, CueOptions().sayAfter(lines_.wait()));
     });
 }
 
@@ -270,13 +331,14 @@ void GamePlayScenceInvitationCard::finishShopping() {
         .at(1.0, [this] { playEffect(kShop[kItems - 1].voice); burst(); trolleyGirl_->stopAllActions(); })
         .at(3.0, [this] { shopping_->runAction(FadeOut::create(1.0)); trolleyGirl_->setVisible(false); })
         .at(4.0, [&scene] { scene.play("CardButtonComeing", false); })
-        .at(5.0, [this, &scene] { scene.play("CardButtonAni", true); cardButtonEnabled = true; });
+        .at(5.0, [this, &scene] { scene.play("CardButtonAni", true); cardButtonEnabled = true; cue(cardButton_, Gesture::Tap, kCardCue); });
     // clang-format on
 }
 
 // The card button: times from the tap.
 void GamePlayScenceInvitationCard::openCard() {
     cardButtonEnabled = false;
+    withdrawCue(cardButton_);
     playEffect("sounds/selection.mp3");
     Timeline& scene = *mainTimeline();
     scene.stop();
@@ -287,13 +349,19 @@ void GamePlayScenceInvitationCard::openCard() {
     // clang-format off
     chain(*this)
         .at(1.0, [this, &card] { playEffect("sounds/card-making-start.mp3"); card.play("PencilButtonComing", false); })
-        .at(2.3, [this, &card] { card.play("PencilButtonAni", true); pencilButtonEnabled = true; });
+        .at(2.3, [this, &card] {
+            card.play("PencilButtonAni", true);
+            pencilButtonEnabled = true;
+            // "... Tap the pencil!" has just been said as it came in.
+            cue(pencilButton_, Gesture::Tap, kPencilCue, CueOptions().saidAlready());
+        });
     // clang-format on
 }
 
 // The pencil: times from the tap.
 void GamePlayScenceInvitationCard::writeCard() {
     pencilButtonEnabled = false;
+    withdrawCue(pencilButton_);
     playEffect("sounds/selection.mp3");
     pencilButton_->setVisible(false);
     Timeline& card = *cardTimeline_;
@@ -310,17 +378,43 @@ void GamePlayScenceInvitationCard::writeCard() {
         })
         .at(7.6,  [this, &card] { stopAllEffect(); pencilButton_->setVisible(true); card.play("PencilButtonOut", false); })
         .at(8.9,  [&card] { card.play("CardDecoButtonCome", false); })
-        .at(10.1, [this, &card] { card.play("CardButtonAni", true); categoryEnabled.fill(true); });
+        .at(10.1, [this, &card] { card.play("CardButtonAni", true); categoryEnabled.fill(true); cueKinds(); });
     // clang-format on
+}
+
+// The kinds not used yet glow together, our hand on the first; once every kind is on the card,
+// the camera.
+void GamePlayScenceInvitationCard::cueKinds() {
+    std::vector<Node*> unused;
+    for (int c = 0; c < kCategories; ++c)
+        if (!used_[c]) unused.push_back(categoryButtons_[c]);
+    // After a decoration, its chime first.
+    const CueOptions options = CueOptions().sayAfter(lines_.wait());
+    cueTogether(*this, unused, Gesture::Tap, applied ? kMoreCue : kKindsCue, options);
+    showNextAgain(*this);
+    // The camera works as soon as something is on the card: it glows along, and is named once
+    // every kind is on.
+    if (!applied || photoTaken()) return;
+    if (unused.empty())
+        cue(cameraButton(), Gesture::Tap, kCameraCue, options);
+    else if (!cueOn(cameraButton()))
+        cue(cameraButton(), Gesture::Tap, "", CueOptions().levelHand());
+}
+
+void GamePlayScenceInvitationCard::withdrawKinds() {
+    withdrawTogether(*this, {categoryButtons_.begin(), categoryButtons_.end()});
 }
 
 // The grid shows the current page of the chosen kind; the page is kept across kinds.
 void GamePlayScenceInvitationCard::openCategory(int c) {
+    withdrawKinds();
     gridCategory_ = c;
     gridPanel_->setVisible(true);
     gridFun();
     playEffect("selection.mp3");
     gridOpen = true;
+    // After gridFun, which stops every sound.
+    cue(gridPanel_, Gesture::Tap, kPickCue, CueOptions().sayAfter(lines_.wait()));
 }
 
 void GamePlayScenceInvitationCard::turnGridPage(int step) {
@@ -334,13 +428,17 @@ bool GamePlayScenceInvitationCard::applyItemAt(Vec2 p) {
         for (int s = 0; s < kSlots; ++s) {
             Node* item = gridItems_[gridIndex(gridCategory_, pg, s)];
             if (!shown(item) || !getChildRect(gridPanel_, item).containsPoint(p)) continue;
+            withdrawCue(gridPanel_);
             playEffect("card-design-apply.mp3");
+            lines_.said(kApplyLength);
             Sprite* onCard = applyItems_[gridCategory_];
             onCard->setVisible(true);
             changeTexture(onCard,
                           applyFolder(gridCategory_) + std::to_string(item->getTag() + 1) + ".png");
             gridFunOut();
             applied = true;
+            used_[gridCategory_] = true;
+            cueKinds();
             if (cardExplosion_) cardExplosion_->resetSystem();
             return true;
         }
@@ -352,6 +450,7 @@ bool GamePlayScenceInvitationCard::applyItemAt(Vec2 p) {
 // Only once something is on the card, and one capture at a time.
 bool GamePlayScenceInvitationCard::cameraGate() {
     if (!cameraReady || !applied) return false;
+    withdrawCue(cameraButton());
     playEffect("sounds/selection.mp3");
     cameraReady = false;
     return true;
@@ -365,4 +464,8 @@ void GamePlayScenceInvitationCard::onScreenShot(bool succeeded, const std::strin
     LevelFrame::onScreenShot(succeeded, path);
     // After a failed capture the buttons come back too, so the child may try again.
     cameraReady = true;
+    if (succeeded)
+        lines_.said(SpokenLines::kPhotoPraise);
+    else
+        cue(cameraButton(), Gesture::Tap, kCameraCue);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/core/progress_bar.h"
+#include "levels/frame/CueGroup.h"
 #include "levels/frame/LevelFrame.h"
 
 class GamePlayScenceInvitationCard : public LevelFrame {
@@ -48,7 +49,12 @@ protected:
 
 private:
     void buildGrid();
+    // The drag cue of shopping item i, onto the trolley.
+    void cueItem(int item, CueOptions options = {});
+    void cueKinds();
+    void withdrawKinds();
     bool pickItem(qm::Vec2 point);
+    void refuse(qm::Node* item);
     void sendHome(int item);
     void dropItem(int item);
     void finishShopping();
@@ -72,6 +78,8 @@ private:
     std::array<qm::Node*, 2> pageArrows_{};  // next, previous
     std::array<qm::Node*, kCategories> categoryButtons_{};
     std::array<qm::Sprite*, kCategories> applyItems_{};
+    std::array<bool, kCategories> used_{};  // a decoration of this kind is on the card
+    SpokenLines lines_;
 
     qm::Node* shopping_ = nullptr;  // "Shoppingbg"
     qm::TimelinePtr shoppingTimeline_;

@@ -1,6 +1,9 @@
 #include "levels/GamePlayScenceMakeUp/GamePlayScenceMakeUp.h"
 
 #include <string>
+#include <vector>
+
+#include "levels/frame/CueGroup.h"
 
 using namespace qm;
 
@@ -48,6 +51,14 @@ constexpr double kSwitchRearm = 1.2;
 std::string applyFolder(int category) {
     return "MakeUp/Apply" + std::to_string(category + 1) + "/";
 }
+
+// What the child is told: the start's own line names the buttons first.
+constexpr const char* kButtonsCue = "sounds/cues/level5/buttons.mp3";
+constexpr const char* kPickCue = "sounds/cues/level5/pick.mp3";
+constexpr const char* kFriendCue = "sounds/cues/level5/friend.mp3";
+constexpr const char* kCameraCue = "sounds/cues/level5/camera.mp3";
+// The praise and chime of an application, which the next line waits for.
+constexpr double kApplyLength = 1.7;
 
 }  // namespace
 
@@ -109,6 +120,8 @@ void GamePlayScenceMakeUp::startLevel() {
             buttons.play("FirstButtonAni", true);
             girlButtonEnabled[1] = true;
             for (int c = 0; c < 3; ++c) categoryEnabled[c] = true;
+            // "... Tap a make-up button!" is still being said.
+            cueButtons(0, CueOptions().saidAlready().thenSay(kButtonsCue));
         });
     // clang-format on
 
@@ -148,9 +161,40 @@ void GamePlayScenceMakeUp::levelTouchBegan(Vec2 p) {
             }
 }
 
+// Until a girl has some make-up on, her three buttons stand out.
+void GamePlayScenceMakeUp::cueButtons(int girl, CueOptions options) {
+    if (madeUp_[girl]) return;
+    std::vector<Node*> hers;
+    for (int c = 0; c < 6; ++c)
+        if (kCategories[c].girl == girl) hers.push_back(categoryButtons_[c]);
+    cueTogether(*this, hers, Gesture::Tap, kButtonsCue, options.sayAfter(lines_.wait()));
+}
+
+// After an application: her friend next while she has none, then the photo. The camera works
+// from the first application on, so it glows along until then.
+void GamePlayScenceMakeUp::cueNext(int girl) {
+    const int other = 1 - girl;
+    const CueOptions afterPraise = CueOptions().sayAfter(lines_.wait());
+    if (!madeUp_[other]) {
+        if (girlButtonEnabled[other])
+            cue(girlButtons_[other], Gesture::Tap, kFriendCue, afterPraise);
+        if (!photoTaken()) cue(cameraButton(), Gesture::Tap, "", CueOptions().levelHand());
+    } else if (!photoTaken()) {
+        cue(cameraButton(), Gesture::Tap, kCameraCue, afterPraise);
+    }
+    showNextAgain(*this);
+}
+
+void GamePlayScenceMakeUp::withdrawButtons() {
+    withdrawTogether(*this, {categoryButtons_.begin(), categoryButtons_.end()});
+}
+
 // `girl` 0 or 1 comes to the front with her three buttons; the other girl's button is armed
 // again once the change is over.
 void GamePlayScenceMakeUp::bringForward(int girl) {
+    withdrawCue(girlButtons_[girl]);
+    withdrawCue(grid_);
+    withdrawButtons();
     const GirlSwitch& to = kSwitches[girl];
     Timeline& buttons = *mainTimeline();
     girlButtonEnabled[girl] = false;
@@ -163,18 +207,25 @@ void GamePlayScenceMakeUp::bringForward(int girl) {
     buttons.play(to.buttonsChange, false);
     gridFunOut();
     for (int c = 0; c < 6; ++c) categoryEnabled[c] = kCategories[c].girl == girl;
+    cueButtons(girl);
     chain(*this).after(kSwitchRearm, [this, girl] {
         mainTimeline()->play(kSwitches[girl].buttonsLoop, true);
         girlButtonEnabled[1 - girl] = true;
+        if (madeUp_[girl] && !madeUp_[1 - girl])
+            cue(girlButtons_[1 - girl], Gesture::Tap, kFriendCue,
+                CueOptions().sayAfter(lines_.wait()));
     });
 }
 
 void GamePlayScenceMakeUp::chooseCategory(int category) {
+    withdrawButtons();
     gridCategory_ = category;
     grid_->setVisible(true);
     gridFun();
     playEffect("selection.mp3");
     gridOpen = true;
+    // After gridFun, which stops every sound.
+    cue(grid_, Gesture::Tap, kPickCue, CueOptions().sayAfter(lines_.wait()));
 }
 
 void GamePlayScenceMakeUp::turnPage(int step) {
@@ -186,10 +237,12 @@ void GamePlayScenceMakeUp::applyItem(int category, int number) {
     const MakeUpCategory& row = kCategories[category];
     Sprite* target = targets_[category];
     const std::string picture = applyFolder(category) + std::to_string(number) + ".png";
+    withdrawCue(grid_);
     gridOpen = false;
     applied = true;
     playEffect("sounds/DressApply/" + std::to_string(category) + ".mp3");
     playEffect("MakeUpApply.mp3");
+    lines_.said(kApplyLength);
     if (row.lens) {
         // The lens keeps following the finger from its rest position.
         target->setTexture(picture);
@@ -200,6 +253,8 @@ void GamePlayScenceMakeUp::applyItem(int category, int number) {
         target->setPosition(row.at);
     }
     gridFunOut();
+    madeUp_[row.girl] = true;
+    cueNext(row.girl);
 }
 
 // A node of the grid that is on screen and holds the point. Hidden with the grid counts as
@@ -214,6 +269,7 @@ bool GamePlayScenceMakeUp::hitsInGrid(Node* node, Vec2 point) {
 // One photo at a time: the camera is ready again when the capture has ended.
 bool GamePlayScenceMakeUp::cameraGate() {
     if (!cameraReady || !applied) return false;
+    withdrawCue(cameraButton());
     cameraReady = false;
     return true;
 }
@@ -222,6 +278,10 @@ void GamePlayScenceMakeUp::onScreenShot(bool succeeded, const std::string& path)
     LevelFrame::onScreenShot(succeeded, path);
     // Also after a failed capture: once the buttons come back, the camera must work again.
     cameraReady = true;
+    if (succeeded)
+        lines_.said(SpokenLines::kPhotoPraise);
+    else
+        cue(cameraButton(), Gesture::Tap, kCameraCue);
 }
 
 void GamePlayScenceMakeUp::setToolButtonsVisible(bool visible) {

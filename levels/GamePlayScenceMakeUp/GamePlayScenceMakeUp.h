@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+#include "levels/frame/CueGroup.h"
 #include "levels/frame/LevelFrame.h"
 
 class GamePlayScenceMakeUp : public LevelFrame {
@@ -40,6 +41,9 @@ protected:
     void setToolButtonsVisible(bool visible) override;
 
 private:
+    void cueButtons(int girl, CueOptions options = {});
+    void cueNext(int girl);
+    void withdrawButtons();
     void bringForward(int girl);
     void chooseCategory(int category);
     void turnPage(int step);
@@ -55,4 +59,6 @@ private:
     std::array<qm::Node*, 2> girlButtons_{};
     std::array<qm::Node*, 6> categoryButtons_{};
     std::array<qm::Sprite*, 6> targets_{};  // where each category's picture goes
+    std::array<bool, 2> madeUp_{};          // the girl has some make-up on
+    SpokenLines lines_;
 };

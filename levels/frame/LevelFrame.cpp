@@ -151,22 +151,19 @@ void LevelFrame::LoadButton() {
     loadInterAd(this, nullptr);
 }
 
-// Some rows put their buttons closer than a button is wide (60 points on levels 1, 2 and 5):
-// each button is drawn as large as the space to its nearest neighbour allows, less a small
-// gap, so that no two overlap and a tap on a drawn button always reaches that button.
+// The HUD buttons are one size on every level: the largest that fits the tightest row of all
+// (60 points apart on levels 1, 2 and 5) with a small gap, so no two overlap and a tap on a
+// drawn button always reaches that button.
 void LevelFrame::fitHudButtons() {
     constexpr float kGap = 4;
-    std::vector<Node*> row;
+    float spacing = tightestHudSpacing();
+    const float own = tightestHudSpacing(setup_);
+    if (own > 0 && own < spacing) spacing = own;
+    if (spacing <= kGap) return;
     for (Node* b : {static_cast<Node*>(home_), static_cast<Node*>(next_),
-                    static_cast<Node*>(camera_), static_cast<Node*>(soundItem())})
-        if (b) row.push_back(b);
-    for (Node* b : row) {
-        float nearest = 1e9f;
-        for (Node* other : row)
-            if (other != b)
-                nearest = std::min(nearest, std::abs(other->getPositionX() - b->getPositionX()));
-        const float width = b->getContentSize().width;
-        if (width > 0 && nearest - kGap < width) b->setScale((nearest - kGap) / width);
+                    static_cast<Node*>(camera_), static_cast<Node*>(soundItem())}) {
+        const float width = b ? b->getContentSize().width : 0;
+        if (width > 0 && spacing - kGap < width) b->setScale((spacing - kGap) / width);
     }
 }
 
@@ -215,6 +212,9 @@ bool LevelFrame::onTouchBegan(Touch* touch) {
     }
     touchUnclaimed_ = false;
     levelTouchBegan(p);
+    // An unclaimed touch gets no end, so nothing else would put out the sparkle the level lit
+    // under the finger.
+    if (touchUnclaimed_ && trail_) trail_->stopSystem();
     return !touchUnclaimed_;
 }
 
@@ -232,6 +232,7 @@ void LevelFrame::onTouchEnded(Touch* touch) {
 }
 
 void LevelFrame::homeTapped() {
+    withdrawCues();
     disableSceneTouch();
     // Cancels every timed step still pending.
     stopAllActions();
@@ -244,6 +245,7 @@ void LevelFrame::homeTapped() {
 void LevelFrame::nextTapped() {
     // A level that is not in this build yet: the button does nothing.
     if (!isLevelBuilt(setup_.level + 1)) return;
+    withdrawCues();
     if (setup_.nextClicks) playEffect("sounds/selection.mp3");
     stopAllEffect();
     disableSceneTouch();
@@ -285,6 +287,69 @@ void LevelFrame::endTalk(Timeline& popUp, int restFrame) {
     popUp.gotoFrameAndPause(restFrame);
 }
 
+// ---- cues
+
+void LevelFrame::cue(Node* target, Gesture gesture, const std::string& voice,
+                     const CueOptions& options) {
+    if (!target) return;
+    withdrawCue(target);
+    auto first = std::make_shared<bool>(true);
+    auto node = std::make_shared<CueNode>(
+        target, gesture, options, [this, voice, options, first](CueNode& c) {
+            TraceFields f{{"node", c.target()->getName()}, {"gesture", gestureName(c.gesture())}};
+            if (c.gesture() == Gesture::Drag) {
+                const Vec2 end = c.dragEnd();
+                f.push_back({"to", TraceValue::raw("[" + Trace::number(std::round(end.x)) + "," +
+                                                   Trace::number(std::round(end.y)) + "]")});
+            }
+            trace().emit("hint", f);
+            const std::string& line = *first || options.again.empty() ? voice : options.again;
+            const bool speak = !line.empty() && !(*first && options.spoken);
+            if (speak && *first && options.voiceDelay > 0) {
+                // Run on the cue itself, so a step taken first leaves the line unsaid.
+                chain(c).after(options.voiceDelay,
+                               [this, &c, line] { c.voiceId = playEffect(line); });
+            } else if (speak) {
+                c.voiceId = playEffect(line);
+            }
+            *first = false;
+        });
+    addChild(node, 15);
+    cues_.push_back(node.get());
+    // Shown on this very frame, so a child who acts at once was still shown first.
+    if (options.after <= 0) node->update(0);
+}
+
+CueNode* LevelFrame::cueOn(const Node* target) const {
+    for (CueNode* c : cues_)
+        if (c->target() == target) return c;
+    return nullptr;
+}
+
+void LevelFrame::withdrawCue(Node* target) {
+    for (auto it = cues_.begin(); it != cues_.end(); ++it) {
+        if ((*it)->target() != target) continue;
+        CueNode* c = *it;
+        cues_.erase(it);
+        // The child has done it: the line telling them to stops.
+        if (c->voiceId) stopEffect(c->voiceId);
+        endCue(c);
+        return;
+    }
+}
+
+void LevelFrame::withdrawCues() {
+    auto cues = std::move(cues_);
+    cues_.clear();
+    for (CueNode* c : cues) endCue(c);
+}
+
+void LevelFrame::endCue(CueNode* c) {
+    if (Node* target = c->target()) trace().emit("hint-end", {{"node", target->getName()}});
+    c->release();
+    c->removeFromParent();
+}
+
 // ---- tick book and level end
 
 void LevelFrame::playTickBook() {
@@ -293,6 +358,7 @@ void LevelFrame::playTickBook() {
 }
 
 void LevelFrame::levelEnd() {
+    withdrawCues();
     // Also ends the looped tick sound.
     stopAllEffect();
     if (home_) home_->setScale(0);
@@ -327,21 +393,51 @@ void LevelFrame::gridFunOut() {
 // ---- camera route
 
 void LevelFrame::setHudVisible(bool visible) {
-    for (Node* b :
-         {static_cast<Node*>(home_), static_cast<Node*>(next_), static_cast<Node*>(camera_)})
+    for (Node* b : {static_cast<Node*>(home_), static_cast<Node*>(next_),
+                    static_cast<Node*>(camera_), static_cast<Node*>(soundMenu())})
         if (b) b->setVisible(visible);
     setToolButtonsVisible(visible);
 }
 
+// The camera's flash, after the picture so it is not in it.
+void LevelFrame::flash() {
+    auto white = Sprite::create("flash.png");
+    white->setName("flash");
+    white->setAnchorPoint(Vec2(0, 0));
+    white->setPosition(0, 0);
+    const Size s = white->getContentSize();
+    if (s.width > 0 && s.height > 0) white->setScale(960 / s.width, 640 / s.height);
+    white->setOpacity(230);
+    addChild(white, 19);
+    Sprite* w = white.get();
+    w->runAction(
+        Sequence::create(FadeOut::create(0.4), CallFunc::create([w] { w->removeFromParent(); })));
+}
+
+// A photo that ends the level: a burst, the girls' praise, and the next arrow (or the show's
+// end) made the thing to tap.
+void LevelFrame::celebratePhoto() {
+    burst();
+    if (setup_.end == LevelEnd::CameraRoute && next_ && next_->isVisible())
+        cue(next_, Gesture::Tap, "sounds/cues/photo-done.mp3",
+            CueOptions().thenSay("sounds/cues/next-level.mp3"));
+    else if (setup_.end == LevelEnd::Snapshot)
+        playEffect("sounds/cues/show-done.mp3");
+}
+
 void LevelFrame::forwardButtonTapped() {
     playEffect("sounds/camera.mp3");
+    for (CueNode* c : cues_) c->setHidden(true);
     setHudVisible(false);
     if (gridPanel_) gridPanel_->setVisible(false);
     if (photoFrame_) photoFrame_->setVisible(true);
     // The screen may be gone when the capture ends.
     std::weak_ptr<Node> self = weak();
     captureScreen("GalleryImageName.png", [self, this](bool ok, const std::string& path) {
-        if (self.lock()) onScreenShot(ok, path);
+        if (!self.lock()) return;
+        if (ok) flash();
+        onScreenShot(ok, path);
+        if (ok) celebratePhoto();
     });
 }
 
@@ -349,6 +445,7 @@ void LevelFrame::onScreenShot(bool succeeded, const std::string&) {
     // A failed capture gives the child the buttons back (rather than a screen without any)
     // and keeps the gallery out of it.
     setHudVisible(true);
+    for (CueNode* c : cues_) c->setHidden(false);
     if (photoFrame_) photoFrame_->setVisible(false);
     if (gridPanel_) gridPanel_->setVisible(false);
     if (!succeeded) return;

@@ -167,14 +167,17 @@ TEST_F(InvitationCardTest, AThingLetGoOutsideTheTrolleyGoesHomeAndCanBeTakenAgai
     wait(0.3);
     const double hint = timeOf(from, {"\"anim\":\"ItemAni2\"", "\"loop\":true"});
     EXPECT_NEAR(hint - released, 0.5, 1.5 / 60) << hint;
-    // Taken again while still on its way home, it stays under the finger.
+    // Taken again while still on its way home, it stays under the finger and does not start
+    // its waiting bob there when the half second after the release is up.
     down(kHome[1]);
     move(Vec2(320, 420));
     up(Vec2(330, 420));
     down(Vec2(330, 420));
+    const size_t regrab = mark();
     move(Vec2(340, 420));
-    frames(10);
+    wait(0.7);
     EXPECT_EQ(item->getPosition(), Vec2(340, 420));
+    EXPECT_FALSE(traced(regrab, {"\"anim\":\"ItemAni2\""}));
     // Into the trolley: gone from the shop, shown in the trolley, the next one armed 1 s later.
     move(centreOf(node("troylee")));
     EXPECT_FALSE(item->isVisible());
@@ -197,9 +200,36 @@ TEST_F(InvitationCardTest, OnlyAnArmedThingReactsAndOnlyTheFirstUnderTheFinger) 
     const size_t from = mark();
     down(kHome[0]);
     move(Vec2(600, 300));
+    EXPECT_FALSE(level->itemDragged[0]);
+    EXPECT_LT(node("Shoppingbg/item1")->getPosition().distance(kHome[0]), 20);
     up(Vec2(600, 300));
+    wait(0.6);  // its "no" is over
     EXPECT_EQ(node("Shoppingbg/item1")->getPosition(), kHome[0]);
     EXPECT_FALSE(traced(from, {"selection.mp3"}));
+}
+
+TEST_F(InvitationCardTest, AThingWhoseTurnItIsNotShowsTheOneAskedForAgain) {
+    level->itemEnabled[1] = true;
+    const size_t from = mark();
+    // The cupcake touched while the party hat is asked for: it says no (a soft "no", blushing
+    // and shaking its head, back at its place after), and the hat is cued again, at once.
+    Node* cupcake = node("Shoppingbg/item3");
+    down(kHome[2]);
+    EXPECT_FALSE(level->itemDragged[2]);
+    EXPECT_TRUE(traced(from, {"\"ev\":\"effect\"", "not-that.mp3"}));
+    EXPECT_NE(cupcake->getColor().g, 255);
+    EXPECT_TRUE(traced(from, {"\"ev\":\"hint\"", "\"node\":\"item2\"", "\"gesture\":\"drag\""}));
+    EXPECT_FALSE(traced(from, {"\"ev\":\"hint\"", "\"node\":\"item3\""}));
+    up(kHome[2]);
+    wait(0.6);
+    EXPECT_EQ(cupcake->getColor().g, 255);
+    EXPECT_NEAR(cupcake->getPositionX(), kHome[2].x, 1e-3);
+    EXPECT_NEAR(cupcake->getPositionY(), kHome[2].y, 1e-3);
+    // Taking the hat withdraws its cue: it no longer bobs in the finger.
+    down(kHome[1]);
+    EXPECT_FALSE(level->cueOn(node("Shoppingbg/item2")));
+    EXPECT_TRUE(traced(from, {"\"ev\":\"hint-end\"", "\"node\":\"item2\""}));
+    up(kHome[1]);
 }
 
 TEST_F(InvitationCardTest, ThePageArrowsWrapAndTheKindKeepsThePage) {

@@ -1,6 +1,7 @@
 // Level 4, the spa: its content as the level's logic needs it (what starts hidden, the rest
 // frames, the touched nodes in screen space) and the rubbing: the opacity steps and limits of
 // each rubbing tool, the one rub counter of all three, and the brush's two masks.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -105,8 +106,10 @@ TEST_F(SpaTest, TheTimelinesRestOnTheFramesTheLevelPausesThem) {
         EXPECT_FLOAT_EQ(node("MaskBrush")->getScaleX(), r.brush ? 1 : 0);
         EXPECT_FLOAT_EQ(node("MaskBrush")->getRotation(), 0);
         EXPECT_FLOAT_EQ(node("popUp")->getScaleX(), 0);
-        EXPECT_EQ(node(r.inChair)->getPosition(), Vec2(290, -10));
-        EXPECT_FLOAT_EQ(node(r.inChair)->getScaleX(), 0.9f);
+        // Her shoes on the floor, inside the screen.
+        EXPECT_EQ(node(r.inChair)->getPosition(), Vec2(290, 5));
+        EXPECT_FLOAT_EQ(node(r.inChair)->getScaleX(), 0.86f);
+        EXPECT_GE(node(r.inChair)->getBoundingBox().minY(), 0);
     }
     // 460: the tweezers at the eyebrow, their tip on the face.
     level->mainTimeline()->gotoFrameAndPause(460);
@@ -225,8 +228,11 @@ TEST_F(SpaTest, OneRubCounterForAllToolsAndAToolLetGoKeepsItsProgress) {
     EXPECT_FALSE(traced(mark0, {"sounds/maskrub.mp3"}));
     EXPECT_EQ(faceLayer("girl2", "SpaThing1")->getOpacity(), 50);
     frames(31);
-    // Home again, still ready, pulsing again; the layer keeps its 50 steps.
-    EXPECT_TRUE(sameSpot(item(1)->getPosition(), kShelf[0]));
+    // Home again, still ready, pulsing again (and cued: the bob lifts it up to 9 points); the
+    // layer keeps its 50 steps.
+    EXPECT_FLOAT_EQ(item(1)->getPositionX(), kShelf[0].x);
+    EXPECT_GE(item(1)->getPositionY(), kShelf[0].y - 1e-3f);
+    EXPECT_LE(item(1)->getPositionY(), kShelf[0].y + 9.001f);
     EXPECT_TRUE(level->itemReady[0]);
     EXPECT_TRUE(traced(mark0, {"\"anim\"", "workingAni1", "\"loop\":true"}));
     EXPECT_EQ(faceLayer("girl2", "SpaThing1")->getOpacity(), 50);
@@ -251,6 +257,70 @@ TEST_F(SpaTest, OneRubCounterForAllToolsAndAToolLetGoKeepsItsProgress) {
     EXPECT_EQ(level->rubCount, 60);
     EXPECT_EQ(faceLayer("girl2", "Waterdrop")->getOpacity(), 245);
     up(Vec2(700, 150));
+}
+
+TEST_F(SpaTest, AToolTakenAgainOnItsWayHomeStaysInTheFingerWithoutBobbing) {
+    struct Case {
+        const char* tool;
+        int restFrame;
+        bool* ready;
+        const char* waitAnimation;
+    };
+    const Case cases[] = {
+        {"WorkingItem1", 250, &level->itemReady[0], "workingAni1"},
+        {"WorkingItem3", 330, &level->itemReady[2], "workingAni3"},
+        {"MaskBrush", 870, &level->maskBrushReady, "BrushAni"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        restOn(c.restFrame);
+        *c.ready = true;
+        Node* tool = node(c.tool);
+        const Vec2 home = tool->getPosition();
+        // Off every target, so no rubbing finishes the step.
+        const Vec2 away{700, 120};
+        down(centreOf(tool));
+        move(away);
+        up(away);
+        frames(3);  // on its way home
+        const Vec2 grabbed = tool->getPosition();
+        EXPECT_FALSE(sameSpot(grabbed, home));
+        down(grabbed);
+        const size_t held = mark();
+        wait(0.7);
+        EXPECT_TRUE(sameSpot(tool->getPosition(), grabbed));
+        EXPECT_FALSE(traced(held, {"\"anim\"", c.waitAnimation}));
+        move(away);
+        EXPECT_TRUE(sameSpot(tool->getPosition(), away));
+        up(away);
+        wait(0.6);
+        *c.ready = false;
+    }
+}
+
+// The rubbed tools' cue: our hand carries the tool from the shelf to the face and rubs back
+// and forth there, never on the shelf.
+TEST_F(SpaTest, ARubbedToolsHandGoesToItsTargetAndRubsThere) {
+    // The face cream is armed at the end of the opening (15.5 s).
+    const size_t from = mark();
+    wait(15.5);
+    ASSERT_TRUE(level->itemReady[0]);
+    EXPECT_TRUE(
+        traced(from, {"\"ev\":\"hint\"", "\"node\":\"WorkingItem1\"", "\"gesture\":\"rub\""}));
+    CueNode* c = level->cueOn(item(1));
+    ASSERT_TRUE(c && c->hand());
+    const Vec2 start = c->hand()->getPosition() - centreOf(item(1));
+    EXPECT_LT(std::fabs(start.x) + std::fabs(start.y), 30);
+    std::vector<float> xs;
+    for (int f = 0; f < 120; ++f) {
+        frames(1);
+        if (f < 70) continue;
+        xs.push_back(c->hand()->getPositionX());
+        EXPECT_LT(std::fabs(c->hand()->getPositionY() - kFace.y), 20) << f;
+    }
+    // Back and forth over the face: both sides of it within that second.
+    EXPECT_LT(*std::min_element(xs.begin(), xs.end()), kFace.x - 25);
+    EXPECT_GT(*std::max_element(xs.begin(), xs.end()), kFace.x + 25);
 }
 
 TEST_F(SpaTest, TheBrushIsDoneWhenBothMasksAreInEitherOrder) {

@@ -73,9 +73,9 @@ TEST_F(MakeUpTest, WhatComesLaterStartsHiddenAndTheTimelinesRestWhereTheLevelPau
                 EXPECT_LT(b->getWorldBoundingBox().maxX(), 0) << i;
             }
         }
-        // The girl in front's button rests small, the other at full size.
-        EXPECT_FLOAT_EQ(node("girlBtn1")->getScaleX(), frame == 80 ? 0.85f : 1);
-        EXPECT_FLOAT_EQ(node("girlBtn2")->getScaleX(), frame == 80 ? 1 : 0.85f);
+        // The button of the girl in the mirror is the big one, the other rests small.
+        EXPECT_FLOAT_EQ(node("girlBtn1")->getScaleX(), frame == 80 ? 1 : 0.85f);
+        EXPECT_FLOAT_EQ(node("girlBtn2")->getScaleX(), frame == 80 ? 0.85f : 1);
     }
 }
 

@@ -9,6 +9,7 @@ from level3_trace import (CARD_BURST, LEVEL, LEVEL4, FRAME, Check, check_card, c
                           check_idle, check_opening, check_pick, check_writing, effects_at,
                           entries, grid_shown, load, near, pixel, png_size, read_png, same_time,
                           share, source_has, taps)
+from level_check import sounds_at, sparkle_put_out  # noqa: E402
 
 c = Check("level3_walkthrough", load(sys.argv[1]))
 shots = sys.argv[2]
@@ -62,19 +63,21 @@ if c.expect(len(visits) == 1, "one visit of level 3: %s" % visits):
         # arrows show a page silently; a thumbnail puts its picture on the card with a burst.
         for tap in (frames, stickers, bows):
             c.expect(grid_shown(c, tap), "the grid page shown at %.3f" % tap)
-            c.expect(effects_at(c, tap) == ["selection.mp3"], "the kind's click at %.3f: %s" % (tap, effects_at(c, tap)))
+            c.expect(sounds_at(c, tap) == ["selection.mp3"], "the kind's click at %.3f: %s" % (tap, sounds_at(c, tap)))
+            c.expect(sparkle_put_out(c, tap), "the sparkle goes out on the kind button at %.3f" % tap)
         for tap in (next1, prev1, prev2, next2):
             c.expect(grid_shown(c, tap), "an arrow shows a page at %.3f" % tap)
             c.expect(effects_at(c, tap) == [], "an arrow is silent at %.3f" % tap)
+            c.expect(sparkle_put_out(c, tap), "the sparkle goes out on the arrow at %.3f" % tap)
         for tap in (apply1, apply2, apply3):
-            c.expect(effects_at(c, tap) == ["card-design-apply.mp3"], "applied at %.3f" % tap)
+            c.expect(sounds_at(c, tap) == ["card-design-apply.mp3"], "applied at %.3f" % tap)
             c.at(tap, "particle", file=CARD_BURST, do="reset")
 
         # The photo: click, shutter, the capture on the next frame, then "savePhoto".
         if photo:
             p = photo[0]["t"]
-            c.expect(effects_at(c, p) == ["sounds/selection.mp3", "sounds/camera.mp3"],
-                     "the photo's click and shutter: %s" % effects_at(c, p))
+            c.expect(sounds_at(c, p) == ["sounds/selection.mp3", "sounds/camera.mp3"],
+                     "the photo's click and shutter: %s" % sounds_at(c, p))
             cap = c.first("capture", after=p)
             c.expect(cap and cap["ok"] and cap["file"] == "GalleryImageName.png" and cap["t"] - p < 2.5 * FRAME,
                      "the capture: %s" % cap)
@@ -131,8 +134,9 @@ if all(os.path.isfile(os.path.join(shots, n + ".png")) for n in names):
     c.expect(share(look("07_trolley_full"), 660, 270, 700, 300, skin) < 0.05, "no hand once dropped")
     # The card's lines: two written at 4 s, all four at the end.
     writing, written = look("10_writing"), look("11_written")
-    for n, (x0, y0, x1, y1) in enumerate([(270, 320, 550, 342), (345, 275, 705, 297),
-                                         (400, 232, 770, 254), (530, 176, 770, 198)]):
+    # All four start at one indent (x 266); each box ends with its line's text.
+    for n, (x0, y0, x1, y1) in enumerate([(270, 320, 550, 342), (270, 275, 620, 297),
+                                         (270, 232, 640, 254), (270, 176, 505, 198)]):
         ink_now = share(writing, x0, y0, x1, y1, ink, tol=30, step=2)
         ink_end = share(written, x0, y0, x1, y1, ink, tol=30, step=2) + share(
             written, x0, y0, x1, y1, (255, 126, 182), tol=30, step=2)
@@ -145,10 +149,13 @@ if all(os.path.isfile(os.path.join(shots, n + ".png")) for n in names):
     # On the card: the lilac frame of page 2, the butterfly, the mint bow.
     done = look("14_decorated")
     c.expect(near(pixel(done, 205, 300), (180, 156, 255)), "the lilac frame is on the card")
-    c.expect(share(done, 255, 165, 290, 200, (224, 84, 110), tol=16) > 0.2, "the butterfly is on the card")
-    c.expect(share(done, 630, 400, 680, 430, (127, 224, 196), tol=16) > 0.2, "the mint bow is on the card")
+    c.expect(share(done, 675, 192, 705, 212, (224, 84, 110), tol=16) > 0.2, "the butterfly is on the card")
+    c.expect(share(done, 626, 370, 676, 400, (127, 224, 196), tol=16) > 0.2, "the mint bow is on the card")
+    # Both stay inside the frame's clear middle: its band shows no sticker or bow colour.
+    c.expect(share(done, 600, 436, 790, 468, (127, 224, 196), tol=16) < 0.01, "the bow is off the frame")
+    c.expect(share(done, 640, 92, 790, 126, (224, 84, 110), tol=16) < 0.01, "the sticker is off the frame")
     # After the photo the HUD is back, the category buttons too, and the photo frame gone.
     after = look("15_after_photo")
-    c.expect(near(pixel(after, 720, 555), (143, 211, 255), 16), "the camera button is back")
+    c.expect(near(pixel(after, 730, 560), (143, 211, 255), 16), "the camera button is back")
     c.expect(near(pixel(after, 890, 320), (255, 212, 92), 16), "the stickers button is back")
 c.done()

@@ -6,6 +6,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from level_check import is_cue_line  # noqa: E402
 from level4_trace import (BURST, FRAME, LEVEL, MAIN, Check, RubCounter, check_opening,  # noqa: E402
                           entries, load, near, pixel, png_size, quiet_tap, read_png, same_time, taps)
 
@@ -55,7 +56,9 @@ if c.expect(len(visits) == 1, "one visit of level 4: %s" % visits):
         up1 = rubs.gesture(mask1, "sounds/maskrub.mp3", ("counted", 100)) + FRAME
         c.at(up1 + 0.5, "anim", node=MAIN, anim="workingAni1", loop=True)
         home = probe("WorkingItem1")
-        c.expect([round(v, 2) for v in home.get("pos", [])] == [129.06, 548.98],
+        # (armed again, its cue bobs it up to 9 points above its place)
+        pos = home.get("pos", [0, 0])
+        c.expect(round(pos[0], 2) == 129.06 and 548.98 - 0.01 <= pos[1] <= 548.98 + 9.01,
                  "the face mask is back at its place: %s" % home.get("pos"))
         c.expect(probe("girl2/SpaThing1").get("opacity") == 100, "the rubbing done is kept (opacity 100)")
         # Taken again: 140 more counted moves up to 240, the next move finishes it.
@@ -187,7 +190,8 @@ if c.expect(len(visits) == 1, "one visit of level 4: %s" % visits):
 
         # Each sound of the level, in this order (the rub sounds on their own above).
         rub_sounds = {"sounds/maskrub.mp3", "sounds/towelrub.mp3", "sounds/wax-apply.mp3"}
-        played = [x["file"] for x in c.all("effect", after=e, before=end) if x["file"] not in rub_sounds]
+        played = [x["file"] for x in c.all("effect", after=e, before=end)
+                  if x["file"] not in rub_sounds and not is_cue_line(x["file"])]
         c.expect(played == [
             "sounds/Spastart.mp3", "sounds/spapop.mp3",
             SELECT, SELECT, "sounds/girlspeaking/1.mp3",
@@ -199,6 +203,11 @@ if c.expect(len(visits) == 1, "one visit of level 4: %s" % visits):
             SELECT, "sounds/dropperdrop.mp3", "sounds/girlspeaking/10.mp3",
             SELECT, "sounds/germ1.mp3", SELECT, "sounds/ear-brush.mp3",
             "sounds/girlspeaking/11.mp3", "sounds/tick-sound.mp3"], "the level's sounds: %s" % played)
+        # The rubbing is asked for by name, and each time a tool first touches its target the
+        # child hears to keep rubbing (mask twice, towel once, brush twice).
+        lines = [x["file"] for x in c.all("effect", after=e, before=end) if is_cue_line(x["file"])]
+        c.expect(lines[:1] == ["sounds/cues/level4/cream.mp3"], "the cream's line comes first: %s" % lines[:3])
+        c.expect(lines.count("sounds/cues/level4/keepRubbing.mp3") == 5, "keep rubbing, once a grab: %s" % lines)
         back = c.all("scene", screen="GamePlaySceneSelection", after=end)
         c.expect(back and back[0]["fade"] == 0.5, "home on the overlay opens the map: %s" % back)
 
@@ -213,7 +222,8 @@ for n in names:
 if all(os.path.isfile(os.path.join(shots, n + ".png")) for n in names):
     look = lambda n: read_png(os.path.join(shots, n + ".png"))  # noqa: E731
     skin2, mask, wax, hand, germ = (185, 122, 86), (155, 227, 184), (242, 181, 68), (255, 224, 200), (140, 214, 90)
-    face, masks = (320, 305), [(262, 352), (396, 338)]
+    # A point of girl 2's cheek away from her blush (she sits a little smaller, feet on the floor).
+    face, masks = (262, 310), [(262, 352), (396, 338)]
     # Girl 2's cheek: bare, then under the green mask, then bare again once showered and dried.
     for n, colour, what in (("04_tools", skin2, "bare"), ("06_mask_on", mask, "masked"), ("08_dry", skin2, "dry")):
         c.expect(near(pixel(look(n), *face), colour), "girl 2's face is %s in %s" % (what, n))

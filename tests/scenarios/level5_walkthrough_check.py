@@ -5,8 +5,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from level_check import (FRAME, Check, effects_at, entries, load, near, pixel, png_size,  # noqa: E402
-                         read_png, same_time, share, source_has, taps)
+from level_check import (FRAME, Check, entries, load, near, pixel, png_size,  # noqa: E402
+                         is_cue_line, read_png, same_time, share, sounds_at, source_has, taps)
 
 LEVEL = "GamePlayScenceMakeUp"
 MAIN = "MakeUp"       # the main scene node: the buttons' timeline
@@ -19,7 +19,7 @@ shots = sys.argv[2]
 
 
 def played(t):
-    return effects_at(c, t)
+    return sounds_at(c, t)
 
 
 def stops_at(t):
@@ -42,8 +42,10 @@ def applied(t, category):
 
 
 def did_nothing(t, what):
+    # (a cue's line that was waiting may come on the same frame)
     acted = [e for e in c.events if same_time(e["t"], t) and (
-        e["ev"] in ("effect", "stop-effects") or (e["ev"] in ("anim", "anim-pause") and e["node"] in (MAIN, STAGE)))]
+        (e["ev"] == "effect" and not is_cue_line(e["file"])) or e["ev"] == "stop-effects"
+        or (e["ev"] in ("anim", "anim-pause") and e["node"] in (MAIN, STAGE)))]
     c.expect(not acted, "%s does nothing at %.3f: %s" % (what, t, acted))
 
 
@@ -149,8 +151,8 @@ if c.expect(len(visits) == 1, "one visit of level 5: %s" % visits):
             # Next, after the last change of girls, cuts no sound and changes nothing.
             c.count(0, "stop-effects", after=girl2_again + FRAME)
 
-        # Every sound of the level, in order.
-        sounds = [x["file"] for x in c.all("effect", after=e, before=end)]
+        # Every sound of the level, in order (the spoken cues, the photo's praise among them, apart).
+        sounds = [x["file"] for x in c.all("effect", after=e, before=end) if not is_cue_line(x["file"])]
         cat = lambda n: ["selection.mp3"]  # noqa: E731
         put = lambda n: ["sounds/DressApply/%d.mp3" % (n - 1), "MakeUpApply.mp3"]  # noqa: E731
         want = (["sounds/MakeUpstr.mp3"] + cat(1) + put(1) + cat(2) + put(2) + cat(3) + put(3)
@@ -158,6 +160,8 @@ if c.expect(len(visits) == 1, "one visit of level 5: %s" % visits):
                 + cat(6) + put(6) + cat(4) + ["sounds/selection.mp3"] + cat(3) + put(3)
                 + ["sounds/selection.mp3"])
         c.expect(sounds == want, "the level's sounds: %s" % sounds)
+        c.expect(any(x["file"] == "sounds/cues/photo-done.mp3" for x in c.all("effect", after=e, before=end)),
+                 "the photo is praised")
 
     # Each picture in its slot, at its place in "faceBone"; the lens is not moved.
     probes = {p["node"]: p for p in c.all("probe")}

@@ -4,7 +4,7 @@ idle loops, and what each kind of tap on the level leaves in the trace."""
 import functools
 
 from level_check import (FRAME, TRAIL, Check, effects_at, load, near, pixel, png_size,  # noqa: F401
-                         read_png, same_time, share, source_has, taps)
+                         read_png, same_time, share, sounds_at, source_has, sparkle_put_out, taps)
 from level_check import entries as level_entries
 
 LEVEL = "GamePlayScenceDressUp"
@@ -37,7 +37,11 @@ def check_opening(c, e, until):
     c.at(e + 7.5, "anim", node=MAIN, anim="FirstButtonComing", loop=False)
     c.at(e + 9.0, "anim", node=STAGE, anim="firstGirlCome", loop=False)
     c.at(e + 11.0, "anim", node=MAIN, anim="AniButton", loop=True)
-    c.count(1, "particle", after=e, before=until, file=EXPLOSION, do="reset")
+    # (besides the burst that celebrates each photo)
+    photos = [x["t"] for x in c.all("capture", ok=True)]
+    bursts = [x["t"] for x in c.all("particle", after=e, before=until, file=EXPLOSION, do="reset")
+              if not any(same_time(x["t"], p) for p in photos)]
+    c.expect(len(bursts) == 1, "one burst in the opening: %s" % bursts)
     for name, steps in IDLE:
         t, rounds = e, 0
         while t < until:
@@ -68,9 +72,10 @@ def check_ignored(c, t, what):
 
 def check_category(c, t):
     """A category button: the grid opens with the click; the touch is not claimed."""
-    c.expect(effects_at(c, t) == ["selection.mp3"], "category button at %.3f: %s" % (t, effects_at(c, t)))
+    c.expect(sounds_at(c, t) == ["selection.mp3"], "category button at %.3f: %s" % (t, sounds_at(c, t)))
     c.expect(c.all("stop-effects", after=t, before=t + FRAME), "the grid stops the sounds at %.3f" % t)
     c.expect(not claimed(c, t), "category button at %.3f is not claimed" % t)
+    c.expect(sparkle_put_out(c, t), "the sparkle goes out on the category button at %.3f" % t)
 
 
 def check_arrow(c, t):
@@ -78,19 +83,20 @@ def check_arrow(c, t):
     c.expect(effects_at(c, t) == [], "page arrow at %.3f plays nothing: %s" % (t, effects_at(c, t)))
     c.expect(c.all("stop-effects", after=t, before=t + FRAME), "the arrow shows the page at %.3f" % t)
     c.expect(not claimed(c, t), "page arrow at %.3f is not claimed" % t)
+    c.expect(sparkle_put_out(c, t), "the sparkle goes out on the page arrow at %.3f" % t)
 
 
 def check_cell(c, t, category):
     """A cell of category (1 to 6): its cheer and the sparkle; claimed."""
     want = ["sounds/DressApply/%d.mp3" % (category - 1), "dressapply-items.mp3"]
-    c.expect(effects_at(c, t) == want, "cell of category %d at %.3f: %s" % (category, t, effects_at(c, t)))
+    c.expect(sounds_at(c, t) == want, "cell of category %d at %.3f: %s" % (category, t, sounds_at(c, t)))
     c.expect(claimed(c, t), "cell at %.3f is claimed" % t)
 
 
 def check_switch(c, t, to_girl):
     """A girl button: the click, the stage paused on the current girl and the swap played."""
     frame, anim = (40, "firstGirlOut") if to_girl == 2 else (90, "ScondGirlCome")
-    c.expect(effects_at(c, t) == ["sounds/selection.mp3"], "girl button at %.3f: %s" % (t, effects_at(c, t)))
+    c.expect(sounds_at(c, t) == ["sounds/selection.mp3"], "girl button at %.3f: %s" % (t, sounds_at(c, t)))
     c.at(t, "anim-pause", node=STAGE, frame=frame)
     c.at(t, "anim", node=STAGE, anim=anim, loop=False)
     c.expect(claimed(c, t), "girl button at %.3f is claimed" % t)

@@ -212,4 +212,11 @@ if all(os.path.isfile(os.path.join(shots, n + ".png")) for n in names):
              "girl 2 comes in her own mint top")
     c.expect(body2("12_girl2_dressed", lilac) > 0.5, "girl 2 wears the lilac dress")
     c.expect(body2("14_girl2_again", lilac) > 0.5, "girl 2 still wears it after the switches")
+    # Her shoulders: her own mint sleeves before, the dress's lilac ones over them after; none
+    # of the old sleeve shows beside the new one.
+    for side, box in (("left", (400, 262, 425, 288)), ("right", (515, 262, 540, 288))):
+        c.expect(share(look("10_girl2"), *box, mint, tol=16, step=1) > 0.4, "girl 2's own %s sleeve" % side)
+        dressed = look("12_girl2_dressed")
+        c.expect(share(dressed, *box, mint, tol=16, step=1) == 0 and share(dressed, *box, lilac, tol=16, step=1) > 0.4,
+                 "the dress covers girl 2's %s sleeve" % side)
 c.done()

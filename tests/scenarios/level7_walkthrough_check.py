@@ -32,6 +32,8 @@ def check_claims(chosen, applied, start, end, arrows):
     c.expect(len(turned) == arrows, "%d page arrows: %s" % (arrows, turned))
     for t in chosen + turned:
         c.expect(not any(same_time(x, t + FRAME) for x in stops), "the touch at %.3f is not claimed" % t)
+        # With no end to come, the sparkle lit under the finger is put out at once.
+        c.expect(any(same_time(x, t) for x in stops), "the sparkle of the touch at %.3f goes out" % t)
     for t in applied:
         c.expect(any(same_time(x, t + FRAME) for x in stops), "the cell touch at %.3f is claimed" % t)
 
@@ -176,6 +178,6 @@ if all(os.path.isfile(os.path.join(shots, n + ".png")) for n in names):
     c.expect(near(pixel(pent, 510, 475), pink), "the belt sits on the waistband")
     c.expect(near(pixel(pent, 490, 195), red), "the cuff sits at the hem")
     c.expect(near(pixel(look("16_grid_dress"), 26, 300), (255, 246, 233)), "the grid is open on the left")
-    c.expect(near(pixel(look("20_after_photo"), 630, 580), sky), "the camera button is back after the photo")
+    c.expect(near(pixel(look("20_after_photo"), 660, 600), sky), "the camera button is back after the photo")
     c.expect(near(pixel(look("27_level_up"), 560, 380), sun), "the level-up overlay shows the number 7")
 c.done()

@@ -91,6 +91,20 @@ def effects_at(c, t):
     return [e["file"] for e in c.events if e["ev"] == "effect" and same_time(e["t"], t)]
 
 
+def sparkle_put_out(c, t):
+    """An unclaimed touch at t (it gets no end): the finger's sparkle is stopped on its frame."""
+    return bool([e for e in c.all("particle", file=TRAIL, do="stop") if same_time(e["t"], t)])
+
+
+def is_cue_line(name):
+    return name.startswith("sounds/cues/")
+
+
+def sounds_at(c, t):
+    """The level's own sounds at t, without the spoken cue lines that may come with them."""
+    return [f for f in effects_at(c, t) if not is_cue_line(f)]
+
+
 def check_home(c, after):
     """The first home touch after `after`: the gate closed, all sounds cut, the click and the map
     asked for, in that order on one frame, and the map entered 0.5 s later. Its time, or None."""
