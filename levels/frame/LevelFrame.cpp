@@ -215,6 +215,9 @@ bool LevelFrame::onTouchBegan(Touch* touch) {
     }
     touchUnclaimed_ = false;
     levelTouchBegan(p);
+    // An unclaimed touch gets no end, so nothing else would put out the sparkle the level lit
+    // under the finger.
+    if (touchUnclaimed_ && trail_) trail_->stopSystem();
     return !touchUnclaimed_;
 }
 

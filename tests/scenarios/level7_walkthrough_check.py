@@ -32,6 +32,8 @@ def check_claims(chosen, applied, start, end, arrows):
     c.expect(len(turned) == arrows, "%d page arrows: %s" % (arrows, turned))
     for t in chosen + turned:
         c.expect(not any(same_time(x, t + FRAME) for x in stops), "the touch at %.3f is not claimed" % t)
+        # With no end to come, the sparkle lit under the finger is put out at once.
+        c.expect(any(same_time(x, t) for x in stops), "the sparkle of the touch at %.3f goes out" % t)
     for t in applied:
         c.expect(any(same_time(x, t + FRAME) for x in stops), "the cell touch at %.3f is claimed" % t)
 
