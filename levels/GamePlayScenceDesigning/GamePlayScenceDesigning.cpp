@@ -320,6 +320,7 @@ void GamePlayScenceDesigning::cutDress() {
 }
 
 void GamePlayScenceDesigning::finishDress() {
+    closeGrid();
     Timeline& scene = *mainTimeline();
     Timeline& pop2 = *popUpTimelines_[1];
     Timeline& pent = *pentTimeline_;
@@ -360,6 +361,7 @@ void GamePlayScenceDesigning::cutPent() {
 }
 
 void GamePlayScenceDesigning::finishPent() {
+    closeGrid();
     Timeline& scene = *mainTimeline();
     playEffect("sounds/selection.mp3");
     playEffect("sounds/touch-on-tick.mp3");
@@ -376,6 +378,13 @@ void GamePlayScenceDesigning::finishPent() {
 }
 
 // ---- the item grid
+
+// A tick pressed while the list is open: the list goes first, so its cells cannot decorate the
+// finished piece.
+void GamePlayScenceDesigning::closeGrid() {
+    gridOpen = false;
+    gridFunOut();
+}
 
 // The trousers' buttons stand where the dress's were: a button shrunk to nothing is not there.
 bool GamePlayScenceDesigning::isShown(const Node* node) {

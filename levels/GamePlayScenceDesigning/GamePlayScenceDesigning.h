@@ -68,6 +68,7 @@ private:
     void finishDress();
     void cutPent();
     void finishPent();
+    void closeGrid();
     int findCategory(qm::Vec2 point) const;
     void chooseCategory(int category);
     int findArrow(qm::Vec2 point);

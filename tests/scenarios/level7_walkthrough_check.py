@@ -101,7 +101,7 @@ if drops and k2:
         # The flight: 0.7 s, cubic in-out, from cell 2 of the skirts (slot 1) to the dress.
         fly = probes("flyingApplyItem")
         if c.expect(fly and applied, "the flying picture was probed"):
-            src, dst = (88.0, 295.0), (450.0, 330.0)
+            src, dst = (238.0, 295.0), (450.0, 330.0)
             ok = False
             for k in (21, 22, 23):
                 u = ease_cubic_in_out(k / 42.0)
@@ -177,7 +177,7 @@ if all(os.path.isfile(os.path.join(shots, n + ".png")) for n in names):
     c.expect(near(pixel(pent, 504, 255), sun), "the knee patch sits on the knee")
     c.expect(near(pixel(pent, 510, 475), pink), "the belt sits on the waistband")
     c.expect(near(pixel(pent, 490, 195), red), "the cuff sits at the hem")
-    c.expect(near(pixel(look("16_grid_dress"), 26, 300), (255, 246, 233)), "the grid is open on the left")
+    c.expect(near(pixel(look("16_grid_dress"), 176, 300), (255, 246, 233)), "the grid is open on the left")
     c.expect(near(pixel(look("20_after_photo"), 630, 580), sky), "the camera button is back after the photo")
     c.expect(near(pixel(look("27_level_up"), 560, 380), sun), "the level-up overlay shows the number 7")
 c.done()
