@@ -47,8 +47,10 @@ constexpr int kMachineSoundMove = 10;  // the machine's loop starts at this move
 constexpr int kBrushSoundEvery = 60;
 
 constexpr Vec2 kHandAtDress2{847, 274};
-constexpr Vec2 kHandAtDust1{715, 164};
-constexpr Vec2 kHandAtDust2{204, 164};
+// Each dust patch lies by the tool that cleans it (the machine's at the left, the brush's at the
+// right), and the hand points at the patch of the tool in play.
+constexpr Vec2 kHandAtDust1{204, 164};
+constexpr Vec2 kHandAtDust2{715, 164};
 constexpr Vec2 kDustBinPlace{722, 22};
 
 std::string numbered(const char* text, int n) { return text + std::to_string(n); }
@@ -126,7 +128,7 @@ void GamePlayScenceRoomCleaning::levelTouchBegan(Vec2 p) {
         }
     for (int i = 0; i < 2; ++i)
         if (brushReady[i] && hits(brushes_[i], p)) {
-            pickUpBrush(i);
+            pickUpBrush(i, p);
             return;
         }
     for (int i = 0; i < 8; ++i)
@@ -237,12 +239,15 @@ void GamePlayScenceRoomCleaning::dropLitter(int i) {
 
 // ---- the cleaning machine and the floor brush
 
-void GamePlayScenceRoomCleaning::pickUpBrush(int i) {
+void GamePlayScenceRoomCleaning::pickUpBrush(int i, Vec2 p) {
     playEffect("sounds/selection.mp3");
     Timeline& scene = *mainTimeline();
     if (i == 1) brushes_[1]->setAnchorPoint(kBrushHeldAnchor);
     scene.stop();
     scene.gotoFrameAndPause(kTools[i].pickUpFrame);
+    // Held by its middle, it comes to the finger at once (after the rest pose, which puts it
+    // home) rather than hanging its own length away until the first move.
+    if (i == 1) brushes_[1]->setPosition(p);
     handHint()->setVisible(true);
     brushDragged[i] = true;
 }

@@ -44,7 +44,7 @@ private:
     void tapDress(int i);
     void pickUpLitter(int i);
     void dropLitter(int i);
-    void pickUpBrush(int i);
+    void pickUpBrush(int i, qm::Vec2 point);
     void rubMachine();
     void rubFloorBrush();
     void finishMachine();

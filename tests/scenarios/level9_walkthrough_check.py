@@ -242,16 +242,16 @@ if all(os.path.isfile(os.path.join(shots, n + ".png")) for n in names):
     dust, skin, teddy = (169, 154, 142), (255, 224, 200), (217, 154, 94)
     # The hand hint on the pink dress, gone once both dresses are away.
     c.expect(share(look("04_dress1_hand"), 700, 300, 740, 340, skin) > 0.2, "the hand points at the pink dress")
-    c.expect(share(look("07_girl1"), 700, 300, 740, 340, skin) < 0.05, "no hand on the bed later")
-    # Dust 1 is there while the machine waits and gone when the brush comes; dust 2 until it is
-    # brushed away.
-    c.expect(share(look("12_machine_ready"), 620, 140, 780, 200, dust, 14) > 0.3, "dust 1 before the machine")
-    c.expect(share(look("14_brush_ready"), 620, 140, 780, 200, dust, 14) < 0.02, "dust 1 gone")
-    c.expect(share(look("14_brush_ready"), 110, 140, 270, 200, dust, 14) > 0.3, "dust 2 before the brush")
-    c.expect(share(look("16_girl2"), 110, 140, 270, 200, dust, 14) < 0.02, "dust 2 gone")
-    # The teddy bear on the table, packed by the end.
-    c.expect(share(look("17_box_ready"), 640, 380, 670, 405, teddy, 14) > 0.3, "the teddy bear on the table")
-    c.expect(share(look("19_box_closed"), 640, 380, 670, 405, teddy, 14) < 0.05, "the teddy bear packed")
+    c.expect(share(look("08_litter_ready"), 700, 300, 740, 340, skin) < 0.05, "no hand on the bed later")
+    # Dust 1 (at the left, by the machine) is there while the machine waits and gone when the
+    # brush comes; dust 2 (at the right, under the brush) until it is brushed away.
+    c.expect(share(look("12_machine_ready"), 80, 140, 140, 200, dust, 14) > 0.3, "dust 1 before the machine")
+    c.expect(share(look("14_brush_ready"), 80, 140, 140, 200, dust, 14) < 0.02, "dust 1 gone")
+    c.expect(share(look("14_brush_ready"), 740, 140, 800, 200, dust, 14) > 0.3, "dust 2 before the brush")
+    c.expect(share(look("16_girl2"), 740, 140, 800, 200, dust, 14) < 0.02, "dust 2 gone")
+    # The teddy bear on the toy shelf, packed by the end.
+    c.expect(share(look("17_box_ready"), 45, 330, 75, 355, teddy, 14) > 0.3, "the teddy bear on the shelf")
+    c.expect(share(look("19_box_closed"), 45, 330, 75, 355, teddy, 14) < 0.05, "the teddy bear packed")
     up = look("21_level_up")
     c.expect(near(pixel(up, 400, 330), (255, 246, 233), 8) and near(pixel(up, 420, 320), (249, 206, 91), 16),
              "the level-up overlay is up, its stars shown")
