@@ -15,6 +15,9 @@ namespace {
 // The two name bars on the card, in the card's space.
 constexpr Vec2 kNameBarAt[2] = {{249.84f, 338.44f}, {266.58f, 210.82f}};
 
+// Beside the second model's head, pointing at her: higher up it would cover the home button.
+constexpr Vec2 kHandAtGirl4{700, 480};
+
 }  // namespace
 
 ScenePtr GamePlayScenceMusicConcert::createScene() {
@@ -137,7 +140,7 @@ void GamePlayScenceMusicConcert::callModel(int model) {
     playEffect("sounds/selection.mp3");
     hand->setVisible(false);
     if (model == 3) {
-        hand->setPosition(741, 531);
+        hand->setPosition(kHandAtGirl4);
         playEffect("sounds/taking-step.mp3");
         scene.play("GirlComing1", false);
     } else {
@@ -239,10 +242,10 @@ void GamePlayScenceMusicConcert::fillNameBar(int n, float delay) {
         Sequence::create(DelayTime::create(delay), ProgressFromTo::create(2.0, 0, 100)));
 }
 
-// The camera is the way out at any moment: everything still pending stops first.
+// The camera is the way out at any moment. The show's pending steps are stopped only once the
+// photo has worked: a failed one leaves the show to go on.
 void GamePlayScenceMusicConcert::cameraTapped() {
     disableSceneTouch();
-    stopAllActions();
     stopAllEffect();
     dispatcher().removeEventListenersForTarget(this, true);
     forwardButtonTapped();
@@ -250,6 +253,7 @@ void GamePlayScenceMusicConcert::cameraTapped() {
 
 void GamePlayScenceMusicConcert::onScreenShot(bool succeeded, const std::string&) {
     if (succeeded) {
+        stopAllActions();
         runner().replaceScene(GamePlaySceneSnapShot::createScene(), 0.8f);
         return;
     }
