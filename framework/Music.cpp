@@ -27,6 +27,8 @@ unsigned Music::playEffect(const std::string& file, bool loop) {
 
 void Music::stopAllEffect() { audio().stopAllEffects(); }
 
+void Music::stopEffect(unsigned id) { audio().stopEffect(id); }
+
 void Music::toggleSound() {
     if (!settings().getBoolForKey(keys::touchState, true)) return;  // a locked phase
     const char* picture;

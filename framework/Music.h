@@ -24,6 +24,7 @@ public:
     // The effect's id, or 0 when effects are off.
     unsigned playEffect(const std::string& file, bool loop = false);
     void stopAllEffect();
+    void stopEffect(unsigned id);
     void toggleSound();
     void menuSoundCallback(qm::Node* sender);
     void addSoundButton(qm::Vec2 position, qm::Node* layer);

@@ -47,6 +47,12 @@ void AudioEngine::stopAllEffects() {
     if (backend_) backend_->stopAllEffects();
 }
 
+void AudioEngine::stopEffect(unsigned id) {
+    if (id == 0) return;
+    trace().emit("stop-effect", {{"id", id}});
+    if (backend_) backend_->stopEffect(id);
+}
+
 void AudioEngine::pauseAll() {
     if (backend_) backend_->pauseAll();
 }

@@ -4,7 +4,8 @@
 //
 // - playEffect returns a new id (> 0) per call; a missing file plays nothing, returns 0 and
 //   writes a `missing` event.
-// - stopAllEffects stops every effect, looped ones included.
+// - stopAllEffects stops every effect, looped ones included; stopEffect(id) only that one (an
+//   id that has ended or was never given changes nothing).
 // - Asking for the looped background track that is already playing changes nothing.
 // - pauseAll / resumeAll hold and resume what is playing (the game leaving and coming back to
 //   the screen); calls in between still start sounds, which play once resumed.
@@ -23,6 +24,8 @@ public:
     virtual void playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
                             float gain) = 0;
     virtual void stopAllEffects() = 0;
+    // Stops one effect if it still plays (a back-end that cannot, lets it run out).
+    virtual void stopEffect(unsigned /*id*/) {}
     // Holds every sound where it is (the game is off the screen), and lets it go on.
     virtual void pauseAll() {}
     virtual void resumeAll() {}
@@ -42,6 +45,7 @@ public:
     unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f,
                         float pan = 0.0f, float gain = 1.0f);
     void stopAllEffects();
+    void stopEffect(unsigned id);
     // While the game is in the background: music and effects held, then resumed.
     void pauseAll();
     void resumeAll();

@@ -90,6 +90,7 @@ ScriptPlayer::Outcome ScriptPlayer::run(const Command& c) {
         case Op::Tap:
             if (sub_ == 0) {
                 if (!resolve(c.p, a_)) return missing(c.p);
+                traceTouch(c, a_);
                 d.touchBegan(a_);
                 return Outcome::Frame;
             }
@@ -100,12 +101,14 @@ ScriptPlayer::Outcome ScriptPlayer::run(const Command& c) {
         case Op::Up: {
             Vec2 p;
             if (!resolve(c.p, p)) return missing(c.p);
-            if (c.op == Op::Down)
+            if (c.op == Op::Down) {
+                traceTouch(c, p);
                 d.touchBegan(p);
-            else if (c.op == Op::Move)
+            } else if (c.op == Op::Move) {
                 d.touchMoved(p);
-            else
+            } else {
                 d.touchEnded(p);
+            }
             return Outcome::FrameAndDone;
         }
         case Op::Drag: {
@@ -115,6 +118,7 @@ ScriptPlayer::Outcome ScriptPlayer::run(const Command& c) {
             if (sub_ == 0) {
                 if (!resolve(c.p, a_)) return missing(c.p);
                 if (!resolve(c.q, b_)) return missing(c.q);
+                traceTouch(c, a_);
                 d.touchBegan(a_);
                 return Outcome::Frame;
             }
@@ -216,6 +220,12 @@ std::string hitLabel(Node* n) {
     return label;
 }
 }  // namespace
+
+void ScriptPlayer::traceTouch(const Command& c, Vec2 at) {
+    const char* cmd = c.op == Op::Tap ? "tap" : c.op == Op::Drag ? "drag" : "down";
+    trace().emit("touch",
+                 {{"cmd", cmd}, {"ref", c.p.ref}, {"pos", TraceValue::raw(pair(at.x, at.y))}});
+}
 
 void ScriptPlayer::probe(const Command& c) {
     Node* n = nullptr;

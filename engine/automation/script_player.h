@@ -61,6 +61,8 @@ private:
     bool resolve(const Position& p, Vec2& out);
     bool fail(const Command& c, const std::string& why);
     void probe(const Command& c);
+    // The `touch` event: where a scripted finger comes down, and on which node reference.
+    static void traceTouch(const Command& c, Vec2 at);
     long framesFor(double seconds) const;
 
     Script script_;

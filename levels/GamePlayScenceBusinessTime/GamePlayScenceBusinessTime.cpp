@@ -4,6 +4,16 @@
 
 using namespace qm;
 
+namespace {
+
+// What the child is told to do at each step.
+constexpr const char* kBookCue = "sounds/cues/level1/book.mp3";
+constexpr const char* kTickCue = "sounds/cues/level1/tick.mp3";
+constexpr const char* kPhoneCue = "sounds/cues/level1/phone.mp3";
+constexpr const char* kKeysCue = "sounds/cues/level1/keys.mp3";
+
+}  // namespace
+
 ScenePtr GamePlayScenceBusinessTime::createScene() {
     return createLevelSceneOf<GamePlayScenceBusinessTime>("GamePlayScenceBusinessTime");
 }
@@ -53,7 +63,7 @@ void GamePlayScenceBusinessTime::startLevel() {
         .at(10.0, [&scene] { scene.play("ComingPop2", false); })
         .at(11.3, [this, &pop2] { talk(pop2, "sounds/businessPop2.mp3", "lipAni"); })
         .at(15.3, [this, &pop2, &scene] { endTalk(pop2, 60); burst(); scene.play("OutPop2", false); })
-        .at(16.8, [this, &pop2, &scene] { pop2.play("ChangeText", false); scene.play("bookAni", true); bookReady = true; });
+        .at(16.8, [this, &pop2, &scene] { pop2.play("ChangeText", false); scene.play("bookAni", true); bookReady = true; cue(book_, Gesture::Tap, kBookCue); });
     // clang-format on
 
     // Idle loops on the girls, until the screen goes.
@@ -68,16 +78,18 @@ void GamePlayScenceBusinessTime::levelTouchBegan(Vec2 p) {
 
     if (bookReady && hits(book_, p)) {
         bookReady = false;
+        withdrawCue(book_);
         playEffect("sounds/selection.mp3");
         scene.stop();
         scene.gotoFrameAndPause(250);
         book_->setVisible(false);
         openBook_->setVisible(true);
         chain(*this).after(1.0, [this, hand] {
-            playEffect("sounds/choose-best-building.mp3");
             burst();
             hand->setVisible(true);
             page1Ready = true;
+            cue(tick_, Gesture::Tap, "sounds/choose-best-building.mp3",
+                CueOptions().levelHand().thenSay(kTickCue));
         });
     } else if (page1Ready && hits(tick_, p)) {
         page1Ready = false;
@@ -87,6 +99,7 @@ void GamePlayScenceBusinessTime::levelTouchBegan(Vec2 p) {
         turnPage(2);
     } else if (page3Ready && hits(tick_, p)) {
         page3Ready = false;
+        withdrawCue(tick_);
         // From now on the hint slides right and back instead of bobbing.
         hand->setVisible(false);
         hand->stopAllActions();
@@ -105,9 +118,11 @@ void GamePlayScenceBusinessTime::levelTouchBegan(Vec2 p) {
             .after(2.0, [this, &scene] {
                 scene.play("PhoneButtonAni", true);
                 phoneButtonReady = true;
+                cue(phoneButton_, Gesture::Tap, kPhoneCue);
             });
     } else if (phoneButtonReady && hits(phoneButton_, p)) {
         phoneButtonReady = false;
+        withdrawCue(phoneButton_);
         playEffect("sounds/selection.mp3");
         scene.stop();
         scene.gotoFrameAndPause(330);
@@ -117,19 +132,29 @@ void GamePlayScenceBusinessTime::levelTouchBegan(Vec2 p) {
             playEffect("sounds/cell-phone-calling.mp3");
             hand->setVisible(true);  // now sliding over the keypad
             digit1Ready = true;
+            cue(mobile_, Gesture::Tap, kKeysCue, CueOptions().levelHand());
         });
     } else if (digit1Ready && hits(mobile_, p)) {
         digit1Ready = false;
         playEffect("sounds/selection.mp3");
         digits_[0]->setVisible(true);
-        chain(*this).after(0.5, [this] { digit2Ready = true; });
+        withdrawCue(mobile_);
+        chain(*this).after(0.5, [this] {
+            digit2Ready = true;
+            cue(mobile_, Gesture::Tap, kKeysCue, CueOptions().levelHand().saidAlready());
+        });
     } else if (digit2Ready && hits(mobile_, p)) {
         digit2Ready = false;
         playEffect("sounds/selection.mp3");
         digits_[1]->setVisible(true);
-        chain(*this).after(0.5, [this] { digit3Ready = true; });
+        withdrawCue(mobile_);
+        chain(*this).after(0.5, [this] {
+            digit3Ready = true;
+            cue(mobile_, Gesture::Tap, kKeysCue, CueOptions().levelHand().saidAlready());
+        });
     } else if (digit3Ready && hits(mobile_, p)) {
         digit3Ready = false;
+        withdrawCue(mobile_);
         playEffect("sounds/selection.mp3");
         hand->setVisible(false);
         digits_[2]->setVisible(true);
@@ -141,6 +166,7 @@ void GamePlayScenceBusinessTime::levelTouchBegan(Vec2 p) {
 void GamePlayScenceBusinessTime::turnPage(int page) {
     Sprite* hand = handHint();
     hand->setVisible(false);
+    withdrawCue(tick_);
     pages_[page]->setLocalZOrder(page + 3);
     playEffect("sounds/page-turn.mp3");
     bookTimeline_->play("page" + std::to_string(page), false);
@@ -151,6 +177,7 @@ void GamePlayScenceBusinessTime::turnPage(int page) {
         else
             page3Ready = true;
         hand->setVisible(true);
+        cue(tick_, Gesture::Tap, kTickCue, CueOptions().levelHand());
     });
 }
 

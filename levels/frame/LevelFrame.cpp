@@ -235,6 +235,7 @@ void LevelFrame::onTouchEnded(Touch* touch) {
 }
 
 void LevelFrame::homeTapped() {
+    withdrawCues();
     disableSceneTouch();
     // Cancels every timed step still pending.
     stopAllActions();
@@ -247,6 +248,7 @@ void LevelFrame::homeTapped() {
 void LevelFrame::nextTapped() {
     // A level that is not in this build yet: the button does nothing.
     if (!isLevelBuilt(setup_.level + 1)) return;
+    withdrawCues();
     if (setup_.nextClicks) playEffect("sounds/selection.mp3");
     stopAllEffect();
     disableSceneTouch();
@@ -288,6 +290,60 @@ void LevelFrame::endTalk(Timeline& popUp, int restFrame) {
     popUp.gotoFrameAndPause(restFrame);
 }
 
+// ---- cues
+
+void LevelFrame::cue(Node* target, Gesture gesture, const std::string& voice,
+                     const CueOptions& options) {
+    if (!target) return;
+    withdrawCue(target);
+    auto first = std::make_shared<bool>(true);
+    auto node = std::make_shared<CueNode>(
+        target, gesture, options, [this, voice, options, first](CueNode& c) {
+            TraceFields f{{"node", c.target()->getName()}, {"gesture", gestureName(c.gesture())}};
+            if (c.gesture() == Gesture::Drag) {
+                const Vec2 end = c.dragEnd();
+                f.push_back({"to", TraceValue::raw("[" + Trace::number(std::round(end.x)) + "," +
+                                                   Trace::number(std::round(end.y)) + "]")});
+            }
+            trace().emit("hint", f);
+            const std::string& line = *first || options.again.empty() ? voice : options.again;
+            if (!line.empty() && !(*first && options.spoken)) c.voiceId = playEffect(line);
+            *first = false;
+        });
+    addChild(node, 15);
+    cues_.push_back(node.get());
+    // Shown on this very frame, so a child who acts at once was still shown first.
+    if (options.after <= 0) node->update(0);
+}
+
+CueNode* LevelFrame::cueOn(const Node* target) const {
+    for (CueNode* c : cues_)
+        if (c->target() == target) return c;
+    return nullptr;
+}
+
+void LevelFrame::withdrawCue(Node* target) {
+    for (auto it = cues_.begin(); it != cues_.end(); ++it) {
+        if ((*it)->target() != target) continue;
+        CueNode* c = *it;
+        cues_.erase(it);
+        // The child has done it: the line telling them to stops.
+        if (c->voiceId) stopEffect(c->voiceId);
+        c->release();
+        c->removeFromParent();
+        return;
+    }
+}
+
+void LevelFrame::withdrawCues() {
+    auto cues = std::move(cues_);
+    cues_.clear();
+    for (CueNode* c : cues) {
+        c->release();
+        c->removeFromParent();
+    }
+}
+
 // ---- tick book and level end
 
 void LevelFrame::playTickBook() {
@@ -296,6 +352,7 @@ void LevelFrame::playTickBook() {
 }
 
 void LevelFrame::levelEnd() {
+    withdrawCues();
     // Also ends the looped tick sound.
     stopAllEffect();
     if (home_) home_->setScale(0);
@@ -338,6 +395,7 @@ void LevelFrame::setHudVisible(bool visible) {
 
 void LevelFrame::forwardButtonTapped() {
     playEffect("sounds/camera.mp3");
+    for (CueNode* c : cues_) c->setHidden(true);
     setHudVisible(false);
     if (gridPanel_) gridPanel_->setVisible(false);
     if (photoFrame_) photoFrame_->setVisible(true);
@@ -354,6 +412,7 @@ void LevelFrame::onScreenShot(bool succeeded, const std::string&) {
     // A failed capture gives the child the buttons back (rather than a screen without any)
     // and keeps the gallery out of it.
     setHudVisible(true);
+    for (CueNode* c : cues_) c->setHidden(false);
     if (photoFrame_) photoFrame_->setVisible(false);
     if (gridPanel_) gridPanel_->setVisible(false);
     if (Sprite* overlay = loadingOverlay()) overlay->setVisible(true);

@@ -18,6 +18,7 @@
 #include "engine/timeline/timeline.h"
 #include "framework/loadAd.h"
 #include "levels/frame/Chain.h"
+#include "levels/frame/Cue.h"
 #include "levels/frame/LevelTable.h"
 
 // Writes the `missing` {what: "node"} event for a child the content does not have.
@@ -66,6 +67,20 @@ public:
     // "TickAni" once, with the tick sound looped until the level end stops it.
     void playTickBook();
     void levelEnd();
+
+    // ---- cues: what a child is shown while a step waits
+    // Shows the child what to do with `target`: it bobs and glows, our hand plays the gesture
+    // over it, `voice` (the line naming the action and the thing) plays, and the `hint` trace
+    // event is written; all of it again every `repeat` seconds until the cue is withdrawn. A
+    // new cue on the same target replaces the old one.
+    void cue(qm::Node* target, Gesture gesture, const std::string& voice,
+             const CueOptions& options = {});
+    // The step was taken: hand, glow and bob go (no-op when the target has no cue).
+    void withdrawCue(qm::Node* target);
+    // The level moves on: every cue goes.
+    void withdrawCues();
+    // The standing cue on `target`, or null.
+    CueNode* cueOn(const qm::Node* target) const;
 
     // ---- what the frame holds (tests and scripts look at it)
     const LevelSetup& setup() const { return setup_; }
@@ -178,6 +193,7 @@ private:
     qm::TimelinePtr levelUpTimeline_;
     std::vector<Lens> lenses_;
     std::vector<qm::NodePtr> standIns_;
+    std::vector<CueNode*> cues_;
 };
 
 template <class T>

@@ -54,9 +54,11 @@ if c.expect(len(visits) == 1, "one visit of level 1: %s" % visits):
         played = [x["file"] for x in c.all("effect", after=e, before=end)]
         c.expect(played == [
             "sounds/Businessstart.mp3", "sounds/businessPop1.mp3", "sounds/businessPop2.mp3",
-            "sounds/selection.mp3", "sounds/choose-best-building.mp3", "sounds/page-turn.mp3",
-            "sounds/page-turn.mp3", "sounds/page-turn.mp3", "sounds/selection.mp3",
-            "sounds/cell-phone-calling.mp3", "sounds/selection.mp3", "sounds/selection.mp3",
+            "sounds/cues/level1/book.mp3", "sounds/selection.mp3", "sounds/choose-best-building.mp3",
+            "sounds/page-turn.mp3", "sounds/cues/level1/tick.mp3", "sounds/page-turn.mp3",
+            "sounds/cues/level1/tick.mp3", "sounds/page-turn.mp3", "sounds/cues/level1/phone.mp3",
+            "sounds/selection.mp3", "sounds/cell-phone-calling.mp3", "sounds/cues/level1/keys.mp3",
+            "sounds/selection.mp3", "sounds/selection.mp3",
             "sounds/selection.mp3", "sounds/call-going.mp3", "sounds/businessPop3.mp3",
             "sounds/businessPop4.mp3", "sounds/tick-sound.mp3"], "the level's sounds: %s" % played)
         # Home on the overlay goes to the map.

@@ -47,12 +47,13 @@ public:
         Mix_VolumeMusic(volume_);
     }
 
-    void playEffect(unsigned /*id*/, const std::string& path, bool loop, float /*pitch*/, float pan,
+    void playEffect(unsigned id, const std::string& path, bool loop, float /*pitch*/, float pan,
                     float gain) override {
         Mix_Chunk* chunk = load(path);
         if (!chunk) return;
         const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
         if (channel < 0) return;  // every channel busy: this effect is dropped
+        playing_[channel] = {id, chunk};
         if (paused_) Mix_Pause(channel);
         Mix_Volume(channel, int(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
         const float p = std::clamp(pan, -1.0f, 1.0f);
@@ -62,6 +63,16 @@ public:
     }
 
     void stopAllEffects() override { Mix_HaltChannel(-1); }
+
+    void stopEffect(unsigned id) override {
+        for (auto& [channel, what] : playing_) {
+            // A channel that has moved on to another effect keeps playing it.
+            if (what.first == id && Mix_Playing(channel) && Mix_GetChunk(channel) == what.second) {
+                Mix_HaltChannel(channel);
+                what.first = 0;
+            }
+        }
+    }
 
     void pauseAll() override {
         paused_ = true;
@@ -85,6 +96,7 @@ private:
         return c;
     }
 
+    std::map<int, std::pair<unsigned, Mix_Chunk*>> playing_;  // by channel: its last effect
     Mix_Music* music_ = nullptr;
     int volume_ = MIX_MAX_VOLUME;
     bool paused_ = false;

@@ -1,0 +1,191 @@
+#include "levels/frame/Cue.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace qm;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+// The bob: points up and down, and seconds for one round.
+constexpr float kBobHeight = 9;
+constexpr double kBobPeriod = 0.9;
+// The hand's picture points up with its fingertip here.
+constexpr Vec2 kFingertip{0.27f, 0.87f};
+
+double smooth(double u) {
+    u = std::clamp(u, 0.0, 1.0);
+    return u * u * (3 - 2 * u);
+}
+
+}  // namespace
+
+const char* gestureName(Gesture gesture) {
+    switch (gesture) {
+        case Gesture::Tap:
+            return "tap";
+        case Gesture::Drag:
+            return "drag";
+        case Gesture::Rub:
+            return "rub";
+        case Gesture::Draw:
+            return "draw";
+    }
+    return "tap";
+}
+
+CueNode::CueNode(Node* target, Gesture gesture, const CueOptions& options,
+                 std::function<void(CueNode&)> shown)
+    : target_(target ? target->weak() : std::weak_ptr<Node>()),
+      gesture_(gesture),
+      options_(options),
+      shownCallback_(std::move(shown)),
+      nextShow_(options.after) {
+    setName("cue");
+}
+
+CueNode::~CueNode() { release(); }
+
+void CueNode::onEnter() {
+    Node::onEnter();
+    if (!hand_) {
+        auto hand = Sprite::create("hand-XS.png");
+        hand->setName("cueHand");
+        hand->setAnchorPoint(kFingertip);
+        hand->setVisible(false);
+        addChild(hand);
+        hand_ = hand.get();
+    }
+    scheduleUpdate();
+}
+
+void CueNode::update(float dt) {
+    clock_ += dt;
+    if (clock_ + 1e-6 >= nextShow_) {
+        show();
+        nextShow_ += options_.repeat > 0 ? options_.repeat : 1e9;
+    }
+    if (!shown_) return;
+    const double t = clock_ - options_.after;
+    bob(t);
+    if (auto glow = glow_.lock()) {
+        const double w = 0.5 + 0.5 * std::sin(2 * kPi * t / kBobPeriod);
+        glow->setOpacity(uint8_t(150 + 105 * w));
+    }
+    placeHand(t);
+}
+
+void CueNode::show() {
+    Node* target = this->target();
+    if (!target) return;
+    if (!shown_) {
+        shown_ = true;
+        // The glow sits behind the target, so it follows wherever the target goes.
+        auto glow = Sprite::create("cue/glow.png");
+        glow->setName("cueGlow");
+        const Size s = target->getContentSize();
+        const Size g = glow->getContentSize();
+        if (g.width > 0 && g.height > 0)
+            glow->setScale(std::max(s.width * 1.5f, 60.0f) / g.width,
+                           std::max(s.height * 1.5f, 60.0f) / g.height);
+        glow->setPosition(s.width / 2, s.height / 2);
+        target->addChild(glow, -1);
+        glow_ = glow;
+    }
+    if (shownCallback_) shownCallback_(*this);
+}
+
+Vec2 CueNode::centreOf(const Node* node) const {
+    const Node* parent = node->getParent();
+    const Vec2 c = node->getBoundingBox().center();
+    return convertToNodeSpace(parent ? parent->convertToWorldSpace(c) : c);
+}
+
+Vec2 CueNode::dragEnd() const {
+    return options_.dragOnto ? centreOf(options_.dragOnto) : options_.dragTo;
+}
+
+void CueNode::bob(double t) {
+    Node* target = this->target();
+    if (!target) return;
+    const Vec2 now = target->getPosition();
+    // Someone else placed it since the last frame: that is the new resting place.
+    const bool ours =
+        bobbing_ && std::abs(now.x - bobLeft_.x) < 1e-3f && std::abs(now.y - bobLeft_.y) < 1e-3f;
+    const Vec2 base = ours ? now - bobOffset_ : now;
+    bobOffset_ = Vec2(0, float(kBobHeight * 0.5 * (1 - std::cos(2 * kPi * t / kBobPeriod))));
+    bobLeft_ = base + bobOffset_;
+    target->setPosition(bobLeft_);
+    bobbing_ = true;
+}
+
+void CueNode::placeHand(double t) {
+    Node* target = this->target();
+    if (!hand_ || !target) return;
+    const bool wanted = !options_.ownHand && !hidden_ && target->isVisible();
+    hand_->setVisible(wanted);
+    if (!wanted) return;
+    const Vec2 c = centreOf(target) - bobOffset_;
+    Vec2 at = c;
+    float scale = 1;
+    uint8_t opacity = 255;
+    switch (gesture_) {
+        case Gesture::Tap: {
+            // Comes up to the thing, presses, lets go.
+            const double u = std::fmod(t, 1.2) / 1.2;
+            const double press = u < 0.3    ? smooth(u / 0.3)
+                                 : u < 0.55 ? 1
+                                            : 1 - smooth((u - 0.55) / 0.3);
+            at = c + Vec2(0, float(-36 * (1 - press)));
+            scale = float(1 - 0.12 * press);
+            break;
+        }
+        case Gesture::Drag: {
+            const Vec2 end = dragEnd();
+            const double u = std::fmod(t, 2.4);
+            const double along = u < 0.3 ? 0 : smooth((u - 0.3) / 1.4);
+            at = c + (end - c) * float(along);
+            scale = u < 0.3 ? float(1.1 - 0.1 * (u / 0.3)) : 1.0f;
+            opacity = u > 2.0 ? uint8_t(255 * std::max(0.0, 1 - (u - 2.0) / 0.3)) : 255;
+            break;
+        }
+        case Gesture::Rub: {
+            at = c + Vec2(float(45 * std::sin(2 * kPi * t / 0.8)), 0);
+            break;
+        }
+        case Gesture::Draw: {
+            // A line of loops, left to right, as a pencil writes.
+            const double u = std::fmod(t, 2.5) / 2.5;
+            const double a = 2 * kPi * 3 * u;
+            at = c + Vec2(float(-70 + 140 * u + 14 * std::sin(a)), float(18 * std::cos(a)));
+            opacity = u > 0.9 ? uint8_t(255 * (1 - (u - 0.9) / 0.1)) : 255;
+            break;
+        }
+    }
+    hand_->setPosition(at);
+    hand_->setScale(scale);
+    hand_->setOpacity(opacity);
+}
+
+void CueNode::setHidden(bool hidden) {
+    hidden_ = hidden;
+    if (hand_ && hidden) hand_->setVisible(false);
+    if (auto glow = glow_.lock()) glow->setVisible(!hidden);
+}
+
+void CueNode::release() {
+    // A target already gone took its glow with it.
+    Node* target = this->target();
+    if (target) {
+        if (auto glow = glow_.lock()) glow->removeFromParent();
+        const Vec2 now = target->getPosition();
+        if (bobbing_ && std::abs(now.x - bobLeft_.x) < 1e-3f &&
+            std::abs(now.y - bobLeft_.y) < 1e-3f)
+            target->setPosition(now - bobOffset_);
+    }
+    glow_.reset();
+    bobbing_ = false;
+    bobOffset_ = Vec2();
+    shown_ = false;
+}

@@ -1,0 +1,102 @@
+"""Checks, over a level walkthrough's trace, that every step the walkthrough takes was cued: each
+touch the script makes on a step's node (in the order of the level's table below) had a `hint`
+on that node, with that gesture, within 5 s before it.
+
+    cue_check.py TRACE
+
+A level whose row is None has no cues yet and is skipped with a note. Standard library only.
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from screens_trace import FRAME, load  # noqa: E402
+
+WITHIN = 5.0
+
+# One row per level: its steps in the order the walkthrough takes them, each the script's node
+# reference (as after the @) and the gesture; the hint names the reference's last node, or
+# the third field where the thing to act on is another node than the one touched.
+STEPS = {
+    "GamePlayScenceBusinessTime": [
+        ("book", "tap"), ("tick", "tap"), ("tick", "tap"), ("tick", "tap"),
+        ("PhoneButton", "tap"), ("Mobile", "tap"), ("Mobile", "tap"), ("Mobile", "tap"),
+    ],
+    "GamePlayScenceConstruction": None,
+    "GamePlayScenceInvitationCard": None,
+    "GamePlayScenceInagurationSpa": None,
+    "GamePlayScenceMakeUp": None,
+    "GamePlayScenceDressUp": None,
+    "GamePlayScenceDesigning": None,
+    "GamePlayScenceShoesDesigning": None,
+    "GamePlayScenceRoomCleaning": None,
+    "GamePlayScenceMusicConcert": None,
+}
+
+
+def visits(events):
+    """(screen, events while it runs) for each screen the run shows, in order."""
+    out = []
+    for e in events:
+        if e["ev"] == "scene":
+            out.append((e["screen"], []))
+        elif out:
+            out[-1][1].append(e)
+    return out
+
+
+def check_visit(screen, events, steps):
+    failures = []
+    touches = [e for e in events if e["ev"] == "touch"]
+    hints = [e for e in events if e["ev"] == "hint"]
+    n = 0
+    for touch in touches:
+        if n == len(steps):
+            break
+        step = steps[n]
+        ref, gesture = step[0], step[1]
+        if touch.get("ref") != ref:
+            continue
+        node = step[2] if len(step) > 2 else ref.split("/")[-1]
+        t = touch["t"]
+        cued = [h for h in hints if h.get("node") == node and h.get("gesture") == gesture
+                and t - WITHIN - FRAME / 2 <= h["t"] <= t + FRAME / 2]
+        if not cued:
+            near = [(h["t"], h.get("node"), h.get("gesture")) for h in hints if abs(h["t"] - t) < 15]
+            failures.append("%s step %d (%s @%s at t=%.3f): no %s hint on %s in the %g s before (hints "
+                            "near: %s)" % (screen, n + 1, gesture, ref, t, gesture, node, WITHIN, near or "none"))
+        n += 1
+    if n < len(steps):
+        failures.append("%s: the walkthrough took %d of the %d steps; step %d (@%s) not found"
+                        % (screen, n, len(steps), n + 1, steps[n][0]))
+    return failures
+
+
+def finish(name, failures, ok):
+    """Prints the failures and exits non-zero, or prints that all is well."""
+    if failures:
+        print("%s: %d failure(s):" % (name, len(failures)))
+        for f in failures:
+            print("  - " + f)
+        sys.exit(1)
+    print("%s: ok (%s)" % (name, ok))
+
+
+def main():
+    events = load(sys.argv[1])
+    failures, checked = [], 0
+    for screen, evs in visits(events):
+        if screen not in STEPS:
+            continue
+        steps = STEPS[screen]
+        if steps is None:
+            print("cue_check: %s has no cue table yet" % screen)
+            continue
+        checked += 1
+        failures += check_visit(screen, evs, steps)
+    finish("cue_check", failures, "%d level visit(s) checked" % checked)
+
+
+if __name__ == "__main__":
+    main()
