@@ -145,13 +145,15 @@ TEST_F(DesigningTest, AChosenPictureFliesFromItsCellOntoItsTarget) {
     ASSERT_TRUE(level->gridOpen);
     EXPECT_EQ(level->currentCategory(), 1);
     Node* cell = level->cell(1, 0, 2);
-    const Vec2 from = cell->getParent()->convertToWorldSpace(cell->getPosition());
     down(centreOf(cell));
     Node* flyer = level->getChildByName("flyingApplyItem");
     ASSERT_TRUE(flyer);
     EXPECT_EQ(flyer->getLocalZOrder(), 5);
     EXPECT_FLOAT_EQ(flyer->getScaleX(), 0.2f);
-    EXPECT_EQ(flyer->getPosition(), from);
+    // From the cell where the bobbing list showed it at the touch.
+    const Vec2 from = cell->getParent()->convertToWorldSpace(cell->getPosition());
+    EXPECT_EQ(flyer->getPosition().x, from.x);
+    EXPECT_NEAR(flyer->getPosition().y, from.y, 9.01f);
     EXPECT_FALSE(level->gridOpen);
     EXPECT_TRUE(level->applied);
     EXPECT_FALSE(node("grid")->isVisible());

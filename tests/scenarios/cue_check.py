@@ -17,7 +17,9 @@ WITHIN = 5.0
 
 # One row per level: its steps in the order the walkthrough takes them, each the script's node
 # reference (as after the @) and the gesture; the hint names the reference's last node, or
-# the third field where the thing to act on is another node than the one touched.
+# the third field where the thing to act on is another node than the one touched. A fourth
+# field passes over that many touches on the reference first: taps the walkthrough makes on
+# purpose before the step is armed, which must do nothing.
 STEPS = {
     "GamePlayScenceBusinessTime": [
         ("book", "tap"), ("tick", "tap"), ("tick", "tap"), ("tick", "tap"),
@@ -28,7 +30,17 @@ STEPS = {
     "GamePlayScenceInagurationSpa": None,
     "GamePlayScenceMakeUp": None,
     "GamePlayScenceDressUp": None,
-    "GamePlayScenceDesigning": None,
+    # The early drag on item 1 and tap on page 1 do nothing; item 1's first drag is let go short.
+    # The grid's patterns are cued as one: the list glows, any pattern will do.
+    "GamePlayScenceDesigning": [
+        ("item1", "drag", None, 2), ("item2", "drag"), ("item3", "drag"), ("item4", "drag"),
+        ("item5", "drag"), ("page1", "tap", None, 1), ("page2", "tap"), ("page2", "tap"),
+        ("page3", "tap"), ("Scissor1", "tap"),
+        ("btn1", "tap"), ("cell12", "tap", "grid"), ("btn2", "tap"), ("cell25", "tap", "grid"),
+        ("btn3", "tap"), ("cell33", "tap", "grid"), ("tickbtn", "tap"), ("Scissor", "tap"),
+        ("btn4", "tap"), ("cell43", "tap", "grid"), ("btn5", "tap"), ("cell52", "tap", "grid"),
+        ("btn6", "tap"), ("cell65", "tap", "grid"), ("tickbtn", "tap"),
+    ],
     "GamePlayScenceShoesDesigning": None,
     "GamePlayScenceRoomCleaning": None,
     "GamePlayScenceMusicConcert": None,
@@ -50,7 +62,7 @@ def check_visit(screen, events, steps):
     failures = []
     touches = [e for e in events if e["ev"] == "touch"]
     hints = [e for e in events if e["ev"] == "hint"]
-    n = 0
+    n = passed = 0
     for touch in touches:
         if n == len(steps):
             break
@@ -58,7 +70,11 @@ def check_visit(screen, events, steps):
         ref, gesture = step[0], step[1]
         if touch.get("ref") != ref:
             continue
-        node = step[2] if len(step) > 2 else ref.split("/")[-1]
+        if passed < (step[3] if len(step) > 3 else 0):
+            passed += 1
+            continue
+        passed = 0
+        node = step[2] if len(step) > 2 and step[2] else ref.split("/")[-1]
         t = touch["t"]
         cued = [h for h in hints if h.get("node") == node and h.get("gesture") == gesture
                 and t - WITHIN - FRAME / 2 <= h["t"] <= t + FRAME / 2]
