@@ -165,7 +165,7 @@ def text_picture(lines):
 
 
 POP_TEXTS = {
-    1: ("Welcome to our", "fashion show!", "Tap %s!" % MODEL_NAMES[0]),
+    1: ("Welcome to", "the show!", "Tap %s!" % MODEL_NAMES[0]),
     2: ("Bravo! Now tap", "the card to write", "their names!"),
     3: ("We are in the", "magazine! Tap", "the camera!"),
 }

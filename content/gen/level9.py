@@ -266,7 +266,7 @@ def bubble():
 
 
 def pop_text():
-    lines = ["Our room is messy!", "Tap the pink dress", "to put it away."]
+    lines = ["Our room is messy!", "Tap the", "pink dress!"]
     body = [_svg.text(140, 30 + 32 * i, s, 23) for i, s in enumerate(lines)]
     return _svg.svg(280, 104, "\n".join(body))
 
