@@ -432,6 +432,7 @@ void GamePlayScenceDesigning::finishPent() {
 void GamePlayScenceDesigning::closeGrid() {
     gridOpen = false;
     gridFunOut();
+    withdrawCue(tickButton_);  // and its line
     withdrawCues();
 }
 
@@ -476,13 +477,13 @@ int GamePlayScenceDesigning::findCategory(Vec2 p) const {
 void GamePlayScenceDesigning::chooseCategory(int c) {
     for (Node* b : buttons_) withdrawCue(b);
     withdrawCue(tickButton_);
-    // The list itself glows: any of its patterns will do.
-    cue(gridPanel_, Gesture::Tap, kPatternCue);
     gridCategory_ = c;  // the page stays where it was
     gridPanel_->setVisible(true);
     gridFun();
     playEffect("selection.mp3");
     gridOpen = true;
+    // The list itself glows: any of its patterns will do.
+    cue(gridPanel_, Gesture::Tap, kPatternCue);
 }
 
 // The next-page arrow (0) before the previous-page arrow (1), or -1.

@@ -41,7 +41,15 @@ STEPS = {
         ("btn4", "tap"), ("cell43", "tap", "grid"), ("btn5", "tap"), ("cell52", "tap", "grid"),
         ("btn6", "tap"), ("cell65", "tap", "grid"), ("tickbtn", "tap"),
     ],
-    "GamePlayScenceShoesDesigning": None,
+    # The early taps on dress form 1 (under the loading overlay) and dress form 2 do nothing.
+    "GamePlayScenceShoesDesigning": [
+        ("dummy1", "tap", None, 1), ("dummy2", "tap", None, 1), ("btn1", "tap"), ("btn2", "tap"),
+        ("btn3", "tap"), ("dress1", "tap"), ("dress2", "tap"), ("dress3", "tap"), ("dress4", "tap"),
+        ("dress5", "tap"), ("dress6", "tap"), ("item1", "tap"), ("item2", "tap"), ("item3", "tap"),
+        ("item4", "tap"), ("item5", "tap"), ("ShoesMaking/btn1", "tap"), ("cell1_2", "tap", "grid"),
+        ("ShoesMaking/btn2", "tap"), ("cell2_5", "tap", "grid"), ("ShoesMaking/btn3", "tap"),
+        ("cell3_1", "tap", "grid"), ("tickButton", "tap"),
+    ],
     "GamePlayScenceRoomCleaning": None,
     "GamePlayScenceMusicConcert": None,
 }

@@ -149,7 +149,7 @@ if drops and k2:
         pick, drop = "sounds/selection.mp3", "sounds/dropthinginnasker.mp3"
         cue = lambda n: "sounds/cues/level7/%s.mp3" % n  # noqa: E731
         # The first button's line, then for each category: the list's line, its sounds.
-        grid = [cue("category")] + [cue("pattern"), "selection.mp3", "dressapply-items.mp3"] * 3
+        grid = [cue("category")] + ["selection.mp3", cue("pattern"), "dressapply-items.mp3"] * 3
         want = (["sounds/desingPurchasestr.mp3", pick]
                 + [pick, drop, "sounds/girlspeaking/1.mp3", pick, drop, "sounds/girlspeaking/4.mp3",
                    pick, drop, "sounds/girlspeaking/3.mp3", pick, drop, "sounds/girlspeaking/4.mp3",
