@@ -52,6 +52,8 @@ private:
     void releaseBrush(int i);
     void packBoxItem(int i);
     void slideGirl(int i, float dx);
+    void cueLitter(int i, CueOptions options = {});
+    void cueTool(int i, CueOptions options = {});
 
     std::array<qm::Node*, 3> girls_{};
     std::array<qm::TimelinePtr, 3> girlTimelines_;

@@ -50,7 +50,14 @@ STEPS = {
         ("ShoesMaking/btn2", "tap"), ("cell2_5", "tap", "grid"), ("ShoesMaking/btn3", "tap"),
         ("cell3_1", "tap", "grid"), ("tickButton", "tap"),
     ],
-    "GamePlayScenceRoomCleaning": None,
+    # Early taps on the dresses do nothing; a piece of litter and each tool are let go short once.
+    "GamePlayScenceRoomCleaning": [
+        ("dress1", "tap", None, 1), ("dress2", "tap"), ("item1", "drag", None, 1), ("item2", "drag"),
+        ("item3", "drag"), ("item4", "drag"), ("item5", "drag"), ("Brush1", "rub", None, 1),
+        ("Brush2", "rub", None, 1), ("Box/item1", "tap"), ("Box/item2", "tap"), ("Box/item3", "tap"),
+        ("Box/item4", "tap"), ("Box/item5", "tap"), ("Box/item6", "tap"), ("Box/item7", "tap"),
+        ("Box/item8", "tap"),
+    ],
     "GamePlayScenceMusicConcert": None,
 }
 

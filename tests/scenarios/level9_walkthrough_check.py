@@ -108,8 +108,9 @@ if c.expect(len(visits) == 1, "one visit of level 9: %s" % visits):
         if c.expect(up, "the paper ball was let go"):
             c.at(up[0] + 0.3, "anim", node=MAIN, anim="itemAni1", loop=True)
         back = probe("RoomCleaning/item1")
-        c.expect(back and back["pos"] == [296.43, 169.13] and back["visible"],
-                 "the paper ball is back at its place: %s" % back)
+        # (its cue bobs it up to 9 points above its place again)
+        c.expect(back and back["pos"][0] == 296.43 and 169.13 <= back["pos"][1] <= 169.13 + 9.01
+                 and back["visible"], "the paper ball is back at its place: %s" % back)
         drops = c.all("anim", node="DustBin")
         c.expect([d["anim"] for d in drops] == ["Drop%d" % n for n in range(1, 6)],
                  "the five pieces dropped in order: %s" % [d["anim"] for d in drops])
@@ -218,12 +219,17 @@ if c.expect(len(visits) == 1, "one visit of level 9: %s" % visits):
 
         # Each sound of the level, in order (the cleaning machine's loop three times).
         played = [x["file"] for x in c.all("effect", after=e, before=end)]
-        want = (["sounds/Cleanstart.mp3", "sounds/girl-1.mp3", SELECT, SELECT, "sounds/girlspeaking/4.mp3"]
-                + [SELECT] + [SELECT, "sounds/put-in-dustbin.mp3"] * 5 + ["sounds/girlspeaking/5.mp3"]
-                + [SELECT, cleaner, cleaner, SELECT, cleaner]
-                + [SELECT, swish, SELECT, swish, swish]
+        cue = lambda n: "sounds/cues/level9/%s.mp3" % n  # noqa: E731
+        want = (["sounds/Cleanstart.mp3", "sounds/girl-1.mp3", SELECT, cue("dress2"), SELECT,
+                 "sounds/girlspeaking/4.mp3", cue("litter1"), SELECT]
+                + sum([[SELECT, "sounds/put-in-dustbin.mp3", cue("litter%d" % n)] for n in range(2, 6)], [])
+                + [SELECT, "sounds/put-in-dustbin.mp3", "sounds/girlspeaking/5.mp3"]
+                + [cue("tool1"), SELECT, cleaner, cleaner, SELECT, cleaner]
+                + [cue("tool2"), SELECT, swish, SELECT, swish, swish]
                 + ["sounds/after-cleaning.mp3", "sounds/girlspeaking/6.mp3", "sounds/fill-that-box.mp3"]
-                + [SELECT, "sounds/put-items-in-box.mp3"] * 8 + ["sounds/endboxfilling.mp3", "sounds/tick-sound.mp3"])
+                + [SELECT, "sounds/put-items-in-box.mp3"]
+                + sum([[cue("box%d" % n), SELECT, "sounds/put-items-in-box.mp3"] for n in range(2, 9)], [])
+                + ["sounds/endboxfilling.mp3", "sounds/tick-sound.mp3"])
         c.expect(played == want, "the level's sounds: %s" % played)
         back = c.all("scene", screen="GamePlaySceneSelection", after=end)
         c.expect(back and back[0]["fade"] == 0.5, "home on the overlay opens the map: %s" % back)
