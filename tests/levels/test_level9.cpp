@@ -192,7 +192,10 @@ TEST_F(RoomCleaningTest, TheFloorBrushIsCarriedByItsMiddleAndHangsByItsCorner) {
     EXPECT_FALSE(level->brushDragged[1]);
     EXPECT_TRUE(level->brushReady[1]);
     EXPECT_TRUE(near(brush->getAnchorPoint(), Vec2(1, 1)));
+    // Cued again where it waits: the bob gives it back its place when the cue goes.
+    ASSERT_TRUE(level->cueOn(brush));
     wait(0.3);
+    level->withdrawCues();
     EXPECT_TRUE(near(brush->getPosition(), kBrushHome));
     EXPECT_TRUE(near(Vec2(brush->getWorldBoundingBox().maxX(), brush->getWorldBoundingBox().maxY()),
                      kBrushHome));
