@@ -680,7 +680,8 @@ def main_file():
              "NewItemComing": [new_items, new_items + 60], "RemoveGrid": [remove, remove + 60]}
 
     for i, (name, (w, h), place, z, cell) in enumerate(PIECES):
-        s = round(min(120.0 / w, 120.0 / h, 0.8), 3)
+        # small enough that its pulse (x 1.18) stays inside its 132-point card
+        s = round(min(104.0 / w, 104.0 / h, 0.8), 3)
         hit = round(CELL_HIT / s, 1)
         cell_at = [CELLS[cell][0] - gx, CELLS[cell][1] - gy]
         home = [place[0] - gx, place[1] - gy]

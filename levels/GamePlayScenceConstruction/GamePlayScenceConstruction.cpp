@@ -1,5 +1,6 @@
 #include "levels/GamePlayScenceConstruction/GamePlayScenceConstruction.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/actions/action.h"
@@ -17,7 +18,8 @@ constexpr Vec2 kHandAtTrolley{761.09f, 339.87f};
 
 // One row per shop item, in the order the child buys them: the shopping timeline's frame
 // while the item is held, the shelf place it goes back to, the girl's praise when it lands,
-// and the girl (1 or 2, 0 for none) who slides in and speaks before the next item.
+// the girl (1 or 2, 0 for none) who slides in and speaks before the next item, and the line
+// that asks for the item.
 struct ShopItem {
     int restFrame;
     Vec2 shelf;
@@ -25,18 +27,34 @@ struct ShopItem {
     int girl;
     float slide;
     const char* girlLine;
+    const char* askFor;
 };
 // clang-format off
 constexpr std::array<ShopItem, GamePlayScenceConstruction::kItems> kShop = {{
-    {30,  {145.02f, 367.72f}, "sounds/girlspeaking/1.mp3", 0,    0, nullptr},
-    {70,  {182.84f, 123.58f}, "sounds/girlspeaking/2.mp3", 2, -200, "sounds/girlspeaking/1.mp3"},
-    {110, {364.51f, 217.95f}, "sounds/girlspeaking/3.mp3", 0,    0, nullptr},
-    {150, {339.94f, 325.22f}, "sounds/girlspeaking/4.mp3", 1,  200, "sounds/girlspeaking/2.mp3"},
-    {190, {609.98f, 387.36f}, "sounds/girlspeaking/5.mp3", 0,    0, nullptr},
-    {230, {708.19f, 306.04f}, "sounds/girlspeaking/6.mp3", 2, -200, "sounds/girlspeaking/3.mp3"},
-    {270, {890.76f, 349.0f},  "sounds/girlspeaking/7.mp3", 0,    0, nullptr},
+    {30,  {145.02f, 367.72f}, "sounds/girlspeaking/1.mp3", 0,    0, nullptr,                     "sounds/pickingConstruction.mp3"},
+    {70,  {182.84f, 123.58f}, "sounds/girlspeaking/2.mp3", 2, -200, "sounds/girlspeaking/1.mp3", "sounds/cues/level2/cement.mp3"},
+    {110, {364.51f, 217.95f}, "sounds/girlspeaking/3.mp3", 0,    0, nullptr,                     "sounds/cues/level2/paint.mp3"},
+    {150, {339.94f, 325.22f}, "sounds/girlspeaking/4.mp3", 1,  200, "sounds/girlspeaking/2.mp3", "sounds/cues/level2/planks.mp3"},
+    {190, {609.98f, 387.36f}, "sounds/girlspeaking/5.mp3", 0,    0, nullptr,                     "sounds/cues/level2/window.mp3"},
+    {230, {708.19f, 306.04f}, "sounds/girlspeaking/6.mp3", 2, -200, "sounds/girlspeaking/3.mp3", "sounds/cues/level2/tiles.mp3"},
+    {270, {890.76f, 349.0f},  "sounds/girlspeaking/7.mp3", 0,    0, nullptr,                     "sounds/cues/level2/tools.mp3"},
 }};
 // clang-format on
+// The line for each building piece, in the order they are tapped.
+constexpr std::array<const char*, GamePlayScenceConstruction::kPieces> kPieceCues = {{
+    "sounds/ConBuildstr.mp3",
+    "sounds/cues/level2/walls.mp3",
+    "sounds/cues/level2/door.mp3",
+    "sounds/cues/level2/windows.mp3",
+    "sounds/cues/level2/roof.mp3",
+    "sounds/cues/level2/awning.mp3",
+    "sounds/cues/level2/sign.mp3",
+}};
+// A refused item blushes while it shakes.
+constexpr Color3B kRefused{255, 150, 150};
+constexpr Color3B kPlain{255, 255, 255};
+// A praise line is still playing when the next item is asked for.
+constexpr double kAfterPraise = 1.6;
 
 // The two digs: the digger's animation and when its mud lands in the truck.
 struct Dig {
@@ -96,6 +114,8 @@ void GamePlayScenceConstruction::startLevel() {
         .after(1.5, [this, &scene] {
             scene.play("ButtonAni", true);
             buttonReady = true;
+            // The opening jingle's last words are still playing.
+            cue(button_, Gesture::Tap, "sounds/cues/level2/start.mp3", CueOptions().sayAfter(0.8));
         });
 }
 
@@ -106,16 +126,17 @@ void GamePlayScenceConstruction::levelTouchBegan(Vec2 p) {
 
     if (buttonReady && hits(button_, p)) {
         buttonReady = false;
+        withdrawCue(button_);
         playEffect("sounds/selection.mp3");
         button_->setVisible(false);
         scene.stop();
         scene.gotoFrameAndPause(60);
         truck.play("ThingComing", false);
         chain(*this).after(1.5, [this, &truck] {
-            playEffect("sounds/digingstr.mp3");
             burst();
             firstDigReady = true;
             truck.play("AniBrush1", true);
+            cue(digger_, Gesture::Tap, "sounds/digingstr.mp3");
         });
     }
     if (firstDigReady && hits(digger_, p)) {
@@ -138,6 +159,16 @@ void GamePlayScenceConstruction::levelTouchBegan(Vec2 p) {
             return;
         }
     }
+    // While an item is asked for, a touch on another one on the shelf is refused clearly.
+    if (std::find(itemReady.begin(), itemReady.end(), true) != itemReady.end()) {
+        for (int i = 0; i < kItems; ++i) {
+            if (!itemReady[size_t(i)] && items_[size_t(i)]->isVisible() &&
+                hits(items_[size_t(i)], p)) {
+                refuseItem(i);
+                return;
+            }
+        }
+    }
     for (int i = 0; i < kPieces; ++i) {
         if (gridPieceReady[size_t(i)] && getChildRect(grid_, pieces_[size_t(i)]).containsPoint(p)) {
             gridPieceReady[size_t(i)] = false;
@@ -151,6 +182,7 @@ void GamePlayScenceConstruction::levelTouchBegan(Vec2 p) {
 void GamePlayScenceConstruction::dig(int round) {
     const Dig& d = kDigs[size_t(round)];
     Timeline& truck = *truckTimeline_;
+    withdrawCue(digger_);
     playEffect("sounds/selection.mp3");
     truck.play(d.anim, false);
     // clang-format off
@@ -163,9 +195,11 @@ void GamePlayScenceConstruction::dig(int round) {
             if (round == 0) {
                 secondDigReady = true;
                 truck.play("AniBrush2", true);
+                cue(digger_, Gesture::Tap, "sounds/cues/level2/dig-again.mp3");
             } else {
                 handHint()->setVisible(true);
                 truckReady = true;
+                cue(truck_, Gesture::Tap, "sounds/cues/level2/truck.mp3", CueOptions().levelHand());
             }
         });
     // clang-format on
@@ -175,6 +209,7 @@ void GamePlayScenceConstruction::dig(int round) {
 void GamePlayScenceConstruction::tapTruck() {
     Sprite* hand = handHint();
     Timeline& pop = *popUpTimeline_;
+    withdrawCue(truck_);
     playEffect("sounds/selection.mp3");
     hand->setVisible(false);
     hand->setPosition(kHandAtTrolley);
@@ -191,14 +226,17 @@ void GamePlayScenceConstruction::tapTruck() {
             truckBg_->runAction(FadeOut::create(1.0));
             shopping_->runAction(FadeIn::create(1.0));
         })
-        .after(1.0, [this] { playEffect("sounds/pickingConstruction.mp3"); armItem(0); });
+        .after(1.0, [this] { armItem(0); });
     // clang-format on
 }
 
 void GamePlayScenceConstruction::pickItem(int i) {
     Node* item = items_[size_t(i)];
+    withdrawCue(item);
+    item->setColor(kPlain);
     playEffect("sounds/selection.mp3");
-    // A release just before may still be carrying it back to the shelf.
+    // A release just before may still be carrying it back to the shelf, or about to start
+    // its wiggle again.
     item->stopAllActions();
     item->setLocalZOrder(1);
     shoppingTimeline_->stop();
@@ -207,9 +245,31 @@ void GamePlayScenceConstruction::pickItem(int i) {
     itemDragged[size_t(i)] = true;
 }
 
-void GamePlayScenceConstruction::armItem(int i) {
+void GamePlayScenceConstruction::armItem(int i, double sayAfter) {
     shoppingTimeline_->play(numbered("ItemAni", i), true);
     itemReady[size_t(i)] = true;
+    cueItem(i, sayAfter);
+}
+
+void GamePlayScenceConstruction::cueItem(int i, double sayAfter) {
+    cue(items_[size_t(i)], Gesture::Drag, kShop[size_t(i)].askFor,
+        CueOptions().dragOntoNode(trolley_).sayAfter(sayAfter));
+}
+
+// A touch on an item that is not the one asked for: it shakes its head, and the right one is
+// shown again with its line.
+void GamePlayScenceConstruction::refuseItem(int i) {
+    Node* item = items_[size_t(i)];
+    if (item->getActionByTag(kRefusalTag)) return;
+    playEffect("sounds/cues/level2/not-that.mp3");
+    item->setColor(kRefused);
+    auto shake = Sequence::create(RotateBy::create(0.08, -12), RotateBy::create(0.16, 24),
+                                  RotateBy::create(0.16, -24), RotateBy::create(0.08, 12),
+                                  CallFunc::create([item] { item->setColor(kPlain); }));
+    shake->setTag(kRefusalTag);
+    item->runAction(shake);
+    for (int k = 0; k < kItems; ++k)
+        if (itemReady[size_t(k)]) cueItem(k, 0.6);
 }
 
 void GamePlayScenceConstruction::levelTouchMoved(Vec2 p) {
@@ -235,9 +295,13 @@ void GamePlayScenceConstruction::levelTouchEnded(Vec2) {
         if (!itemDragged[size_t(i)]) continue;
         handHint()->setVisible(false);
         itemDragged[size_t(i)] = false;
-        items_[size_t(i)]->runAction(MoveTo::create(0.3, kShop[size_t(i)].shelf));
-        chain(*this).after(0.5,
-                           [this, i] { shoppingTimeline_->play(numbered("ItemAni", i), true); });
+        Node* item = items_[size_t(i)];
+        item->runAction(MoveTo::create(0.3, kShop[size_t(i)].shelf));
+        // On the item, so that grabbing it again first cancels the wiggle's restart.
+        chain(*item).after(0.5, [this, i] {
+            shoppingTimeline_->play(numbered("ItemAni", i), true);
+            cueItem(i, 0);
+        });
     }
 }
 
@@ -253,7 +317,7 @@ void GamePlayScenceConstruction::dropItem(int i) {
         chain(*this).after(1.3, [this, i, item] {
             playEffect(item.praise);
             burst();
-            armItem(i + 1);
+            armItem(i + 1, kAfterPraise);
         });
         return;
     }
@@ -284,9 +348,10 @@ void GamePlayScenceConstruction::closeShopping() {
             scene.play("GridComing", false);
         })
         .after(2.3, [this, &scene] {
-            playEffect("sounds/ConBuildstr.mp3");
             scene.play("GridAni1", true);
             gridPieceReady[0] = true;
+            cue(pieces_[0], Gesture::Tap, kPieceCues[0],
+                CueOptions().thenSay("sounds/cues/level2/floor.mp3"));
         });
     // clang-format on
 }
@@ -295,12 +360,14 @@ void GamePlayScenceConstruction::closeShopping() {
 // come into the grid after the fourth, and the last one finishes the building.
 void GamePlayScenceConstruction::placePiece(int i) {
     Timeline& scene = *mainTimeline();
+    withdrawCue(pieces_[size_t(i)]);
     scene.stop();
     playEffect("sounds/construcMove.mp3");
     scene.play(numbered("GridItemMove", i), false);
     auto armNext = [this, &scene, i] {
         scene.play(numbered("GridAni", i + 1), true);
         gridPieceReady[size_t(i + 1)] = true;
+        cue(pieces_[size_t(i + 1)], Gesture::Tap, kPieceCues[size_t(i + 1)]);
     };
     // clang-format off
     if (i == 3) {

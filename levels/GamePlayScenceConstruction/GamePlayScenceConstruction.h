@@ -46,7 +46,10 @@ private:
     void tapTruck();
     void pickItem(int i);
     void dropItem(int i);
-    void armItem(int i);
+    void armItem(int i, double sayAfter = 0);
+    void cueItem(int i, double sayAfter);
+    void refuseItem(int i);
+    static constexpr int kRefusalTag = 7201;
     void closeShopping();
     void placePiece(int i);
 

@@ -30,6 +30,8 @@ struct CueOptions {
     double repeat = 10;
     // The line the repeats say, where the first showing says a longer one.
     std::string again;
+    // The first line waits this long behind the hand and the glow (another line is ending).
+    double voiceDelay = 0;
 
     // Written as CueOptions().levelHand().saidAlready():
     CueOptions& pause(double seconds) {
@@ -58,6 +60,10 @@ struct CueOptions {
     }
     CueOptions& thenSay(std::string voice) {
         again = std::move(voice);
+        return *this;
+    }
+    CueOptions& sayAfter(double seconds) {
+        voiceDelay = seconds;
         return *this;
     }
 };

@@ -307,7 +307,14 @@ void LevelFrame::cue(Node* target, Gesture gesture, const std::string& voice,
             }
             trace().emit("hint", f);
             const std::string& line = *first || options.again.empty() ? voice : options.again;
-            if (!line.empty() && !(*first && options.spoken)) c.voiceId = playEffect(line);
+            const bool speak = !line.empty() && !(*first && options.spoken);
+            if (speak && *first && options.voiceDelay > 0) {
+                // Run on the cue itself, so a step taken first leaves the line unsaid.
+                chain(c).after(options.voiceDelay,
+                               [this, &c, line] { c.voiceId = playEffect(line); });
+            } else if (speak) {
+                c.voiceId = playEffect(line);
+            }
             *first = false;
         });
     addChild(node, 15);
@@ -329,8 +336,7 @@ void LevelFrame::withdrawCue(Node* target) {
         cues_.erase(it);
         // The child has done it: the line telling them to stops.
         if (c->voiceId) stopEffect(c->voiceId);
-        c->release();
-        c->removeFromParent();
+        endCue(c);
         return;
     }
 }
@@ -338,10 +344,13 @@ void LevelFrame::withdrawCue(Node* target) {
 void LevelFrame::withdrawCues() {
     auto cues = std::move(cues_);
     cues_.clear();
-    for (CueNode* c : cues) {
-        c->release();
-        c->removeFromParent();
-    }
+    for (CueNode* c : cues) endCue(c);
+}
+
+void LevelFrame::endCue(CueNode* c) {
+    if (Node* target = c->target()) trace().emit("hint-end", {{"node", target->getName()}});
+    c->release();
+    c->removeFromParent();
 }
 
 // ---- tick book and level end

@@ -170,6 +170,7 @@ private:
     void homeTapped();
     void nextTapped();
     void setHudVisible(bool visible);
+    void endCue(CueNode* cue);
     static bool hitsButton(const qm::Node* button, qm::Vec2 point);
 
     const LevelSetup setup_;

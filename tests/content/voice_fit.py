@@ -6,12 +6,13 @@ voice file.
     voice_fit.py TRACE CONTENT_DIR
 
 Only the levels the cue table has rows for are checked (the others print a note). Lengths come
-from `sox --i -D`. Standard library only, besides sox.
+from sox, up to the line's last audible sound. Standard library only, besides sox.
 """
 
 import glob
 import json
 import os
+import re
 import subprocess
 import sys
 
@@ -21,8 +22,8 @@ from cue_check import STEPS, finish, visits  # noqa: E402
 from screens_trace import FRAME, load  # noqa: E402
 
 SOURCE = os.environ.get("QM_SOURCE_DIR", os.path.join(HERE, "..", ".."))
-# An MP3 carries some encoder padding past the last sound.
-SLACK = 0.06
+# A line may end a few frames into the next one's start.
+SLACK = 0.05
 
 
 def speaks(part):
@@ -43,11 +44,18 @@ def spoken_files():
 
 
 def length(content, name):
+    """Seconds until the line's last sound: the quiet tail espeak leaves is not heard."""
     path = os.path.join(content, name)
-    got = subprocess.run(["sox", "--i", "-D", path], capture_output=True, text=True)
-    if got.returncode != 0:
+    got = subprocess.run(["sox", path, "-n", "reverse", "silence", "1", "0.02", "-45d", "reverse", "stat"],
+                         capture_output=True, text=True)
+    m = re.search(r"Length \(seconds\):\s*([0-9.]+)", got.stderr)
+    if got.returncode != 0 or not m:
         raise SystemExit("voice_fit: cannot read %s: %s" % (path, got.stderr.strip()))
-    return float(got.stdout)
+    return float(m.group(1))
+
+
+def is_lips(e):
+    return e["ev"] == "anim" and e.get("loop") and "lipani" in e.get("anim", "").lower()
 
 
 def windows(events, spoken):
@@ -59,9 +67,8 @@ def windows(events, spoken):
             continue
         t = e["t"]
         # talk(): the voice, then on the same frame its lips start looping on the pop-up.
-        lips = next((x for x in events[i + 1:] if x["t"] > t + FRAME / 2 or
-                     (x["ev"] == "anim" and x.get("loop"))), None)
-        lips = lips if lips and lips["ev"] == "anim" and lips.get("loop") and lips["t"] <= t + FRAME / 2 else None
+        lips = next((x for x in events[i + 1:] if x["t"] > t + FRAME / 2 or is_lips(x)), None)
+        lips = lips if lips and is_lips(lips) else None
         end, why = None, None
         for x in events[i + 1:]:
             if lips and x["ev"] in ("anim", "anim-pause") and x.get("node") == lips["node"] and x is not lips:

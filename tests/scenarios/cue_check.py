@@ -1,6 +1,8 @@
 """Checks, over a level walkthrough's trace, that every step the walkthrough takes was cued: each
-touch the script makes on a step's node (in the order of the level's table below) had a `hint`
-on that node, with that gesture, within 5 s before it.
+touch the script makes on a step's node (in the order of the level's table below) that takes the
+step had a `hint` on that node, with that gesture, within 5 s before it. A touch takes the step
+when the level withdraws the node's cue (`hint-end`) before the script's next touch; touches that
+come too early or twice do not, and a step that is never taken that way fails.
 
     cue_check.py TRACE
 
@@ -17,15 +19,19 @@ WITHIN = 5.0
 
 # One row per level: its steps in the order the walkthrough takes them, each the script's node
 # reference (as after the @) and the gesture; the hint names the reference's last node, or
-# the third field where the thing to act on is another node than the one touched. A fourth
-# field passes over that many touches on the reference first: taps the walkthrough makes on
-# purpose before the step is armed, which must do nothing.
+# the third field where the thing to act on is another node than the one touched.
 STEPS = {
     "GamePlayScenceBusinessTime": [
         ("book", "tap"), ("tick", "tap"), ("tick", "tap"), ("tick", "tap"),
         ("PhoneButton", "tap"), ("Mobile", "tap"), ("Mobile", "tap"), ("Mobile", "tap"),
     ],
-    "GamePlayScenceConstruction": None,
+    "GamePlayScenceConstruction": [
+        ("Button", "tap"), ("DugBrush", "tap"), ("DugBrush", "tap"), ("Truck", "tap"),
+        ("Item1", "drag"), ("Item1", "drag"), ("Item2", "drag"), ("Item3", "drag"), ("Item4", "drag"),
+        ("Item5", "drag"), ("Item6", "drag"), ("Item7", "drag"),
+        ("GridItem1", "tap"), ("GridItem2", "tap"), ("GridItem3", "tap"), ("GridItem4", "tap"),
+        ("GridItem5", "tap"), ("GridItem6", "tap"), ("GridItem7", "tap"),
+    ],
     "GamePlayScenceInvitationCard": None,
     "GamePlayScenceInagurationSpa": None,
     "GamePlayScenceMakeUp": None,
@@ -33,8 +39,8 @@ STEPS = {
     # The early drag on item 1 and tap on page 1 do nothing; item 1's first drag is let go short.
     # The grid's patterns are cued as one: the list glows, any pattern will do.
     "GamePlayScenceDesigning": [
-        ("item1", "drag", None, 2), ("item2", "drag"), ("item3", "drag"), ("item4", "drag"),
-        ("item5", "drag"), ("page1", "tap", None, 1), ("page2", "tap"), ("page2", "tap"),
+        ("item1", "drag"), ("item2", "drag"), ("item3", "drag"), ("item4", "drag"),
+        ("item5", "drag"), ("page1", "tap"), ("page2", "tap"), ("page2", "tap"),
         ("page3", "tap"), ("Scissor1", "tap"),
         ("btn1", "tap"), ("cell12", "tap", "grid"), ("btn2", "tap"), ("cell25", "tap", "grid"),
         ("btn3", "tap"), ("cell33", "tap", "grid"), ("tickbtn", "tap"), ("Scissor", "tap"),
@@ -43,7 +49,7 @@ STEPS = {
     ],
     # The early taps on dress form 1 (under the loading overlay) and dress form 2 do nothing.
     "GamePlayScenceShoesDesigning": [
-        ("dummy1", "tap", None, 1), ("dummy2", "tap", None, 1), ("btn1", "tap"), ("btn2", "tap"),
+        ("dummy1", "tap"), ("dummy2", "tap"), ("btn1", "tap"), ("btn2", "tap"),
         ("btn3", "tap"), ("dress1", "tap"), ("dress2", "tap"), ("dress3", "tap"), ("dress4", "tap"),
         ("dress5", "tap"), ("dress6", "tap"), ("item1", "tap"), ("item2", "tap"), ("item3", "tap"),
         ("item4", "tap"), ("item5", "tap"), ("ShoesMaking/btn1", "tap"), ("cell1_2", "tap", "grid"),
@@ -52,9 +58,9 @@ STEPS = {
     ],
     # Early taps on the dresses do nothing; a piece of litter and each tool are let go short once.
     "GamePlayScenceRoomCleaning": [
-        ("dress1", "tap", None, 1), ("dress2", "tap"), ("item1", "drag", None, 1), ("item2", "drag"),
-        ("item3", "drag"), ("item4", "drag"), ("item5", "drag"), ("Brush1", "rub", None, 1),
-        ("Brush2", "rub", None, 1), ("Box/item1", "tap"), ("Box/item2", "tap"), ("Box/item3", "tap"),
+        ("dress1", "tap"), ("dress2", "tap"), ("item1", "drag"), ("item2", "drag"),
+        ("item3", "drag"), ("item4", "drag"), ("item5", "drag"), ("Brush1", "rub"),
+        ("Brush2", "rub"), ("Box/item1", "tap"), ("Box/item2", "tap"), ("Box/item3", "tap"),
         ("Box/item4", "tap"), ("Box/item5", "tap"), ("Box/item6", "tap"), ("Box/item7", "tap"),
         ("Box/item8", "tap"),
     ],
@@ -77,20 +83,20 @@ def check_visit(screen, events, steps):
     failures = []
     touches = [e for e in events if e["ev"] == "touch"]
     hints = [e for e in events if e["ev"] == "hint"]
-    n = passed = 0
-    for touch in touches:
+    ends = [e for e in events if e["ev"] == "hint-end"]
+    n = 0
+    for k, touch in enumerate(touches):
         if n == len(steps):
             break
         step = steps[n]
         ref, gesture = step[0], step[1]
         if touch.get("ref") != ref:
             continue
-        if passed < (step[3] if len(step) > 3 else 0):
-            passed += 1
-            continue
-        passed = 0
         node = step[2] if len(step) > 2 and step[2] else ref.split("/")[-1]
         t = touch["t"]
+        until = touches[k + 1]["t"] if k + 1 < len(touches) else float("inf")
+        if not any(e.get("node") == node and t - FRAME / 2 <= e["t"] < until - FRAME / 2 for e in ends):
+            continue
         cued = [h for h in hints if h.get("node") == node and h.get("gesture") == gesture
                 and t - WITHIN - FRAME / 2 <= h["t"] <= t + FRAME / 2]
         if not cued:

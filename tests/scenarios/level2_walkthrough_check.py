@@ -94,7 +94,9 @@ def check_shopping(armed, picks):
     again = c.all("anim", after=floor + FRAME, node=SHOP, anim="ItemAni1")
     c.expect(again and floor + 0.5 < again[0]["t"] <= floor + 0.5 + 5 * FRAME,
              "item 1 pulses again 0.5 s after it was let go: %s" % [x["t"] - floor for x in again[:1]])
-    c.expect(len(item1) == 2 and close_to(item1[1]["pos"], ITEMS[1][1]) and item1[1]["visible"],
+    # (cued again, it bobs up to 9 points above its place)
+    c.expect(len(item1) == 2 and close_to(item1[1]["pos"][:1], ITEMS[1][1][:1])
+             and -0.01 <= item1[1]["pos"][1] - ITEMS[1][1][1] <= 9.01 and item1[1]["visible"],
              "item 1 is back on its shelf place: %s" % item1[1:])
     c.count(0, "effect", after=floor, before=rest[0], file="sounds/Condropitem.mp3")
 
@@ -189,11 +191,12 @@ if c.expect(len(visits) == 1, "one visit of level 2: %s" % visits):
         if last:
             end = check_building(last, t[16], t[17:24])
             played = [x["file"] for x in c.all("effect", after=e, before=end)]
-            c.expect(played[:12] == [
-                "sounds/Constructionstart.mp3", "sounds/selection.mp3", "sounds/digingstr.mp3",
-                "sounds/selection.mp3", "sounds/digging.mp3", "sounds/mud-drop.mp3", "sounds/selection.mp3",
-                "sounds/digging.mp3", "sounds/mud-drop.mp3", "sounds/selection.mp3",
-                "sounds/tractor-horn-sound.mp3", "sounds/conpop1.mp3"], "the level's first sounds: %s" % played[:12])
+            c.expect(played[:15] == [
+                "sounds/Constructionstart.mp3", "sounds/cues/level2/start.mp3", "sounds/selection.mp3",
+                "sounds/digingstr.mp3", "sounds/selection.mp3", "sounds/digging.mp3", "sounds/mud-drop.mp3",
+                "sounds/cues/level2/dig-again.mp3", "sounds/selection.mp3", "sounds/digging.mp3",
+                "sounds/mud-drop.mp3", "sounds/cues/level2/truck.mp3", "sounds/selection.mp3",
+                "sounds/tractor-horn-sound.mp3", "sounds/conpop1.mp3"], "the level's first sounds: %s" % played[:15])
             back = c.all("scene", screen="GamePlaySceneSelection", after=end)
             c.expect(back and back[0]["fade"] == 0.5, "home on the overlay opens the map: %s" % back)
 
