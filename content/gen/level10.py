@@ -62,12 +62,12 @@ def stage():
 <path d="M 390 367 L 570 367 L 660 640 L 300 640 Z" fill="{pink_light}" {s}/>
 <path d="M 480 380 L 480 640" stroke="#ffffff" stroke-width="6" stroke-dasharray="22 18" opacity="0.8"/>
 {crowd}
-<!-- the show's name -->
-<rect x="318" y="24" width="324" height="66" rx="22" fill="{o}"/>
-<rect x="314" y="18" width="324" height="66" rx="22" fill="{sun}" {s}/>
+<!-- the show's name, low enough to stay whole inside the photo's frame -->
+<rect x="318" y="52" width="324" height="60" rx="20" fill="{o}"/>
+<rect x="314" y="46" width="324" height="60" rx="20" fill="{sun}" {s}/>
 {title}
 """.format(spots=spots, bulbs=bulbs, crowd=crowd, s=S, o=O, sun=SUN, lilac=LILAC, pink=PINK,
-           pink_light=PINK_LIGHT, title=_svg.text(476, 63, "Fashion Show", 34))
+           pink_light=PINK_LIGHT, title=_svg.text(476, 88, "Fashion Show", 32))
     return _svg.svg(960, 640, body)
 
 

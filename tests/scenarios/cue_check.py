@@ -64,7 +64,11 @@ STEPS = {
         ("Box/item4", "tap"), ("Box/item5", "tap"), ("Box/item6", "tap"), ("Box/item7", "tap"),
         ("Box/item8", "tap"),
     ],
-    "GamePlayScenceMusicConcert": None,
+    # The first tap on Ruby comes under the loading overlay and does nothing.
+    "GamePlayScenceMusicConcert": [
+        ("girl3", "tap"), ("girl4", "tap"), ("btn1", "tap"), ("btn2", "tap"), ("pencil", "tap"),
+        ("btn3", "tap"), ("camera", "tap"),
+    ],
 }
 
 
