@@ -134,6 +134,11 @@ def main():
         if steps is None:
             print("cue_check: %s has no cue table yet" % screen)
             continue
+        # A level another walkthrough only passes through (its next button leads there).
+        refs = {step[0] for step in steps}
+        if not any(e["ev"] == "touch" and e.get("ref") in refs for e in evs):
+            print("cue_check: %s is only passed through" % screen)
+            continue
         checked += 1
         failures += check_visit(screen, evs, steps)
     finish("cue_check", failures, "%d level visit(s) checked" % checked)
