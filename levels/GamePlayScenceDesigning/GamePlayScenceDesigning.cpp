@@ -164,8 +164,8 @@ void GamePlayScenceDesigning::startLevel() {
     chain(*this).at(1.0, [this] {
         shopTimeline_->play("ItemAni1", true);
         itemEnabled[0] = true;
-        // The opening line has said what to do.
-        cueItem(0, CueOptions().pause(kAfterOverlay).saidAlready());
+        // The opening line said it under the overlay: the cue says it again.
+        cueItem(0, CueOptions().pause(kAfterOverlay));
         startIdleLoops();
     });
 }

@@ -150,7 +150,7 @@ if drops and k2:
         cue = lambda n: "sounds/cues/level7/%s.mp3" % n  # noqa: E731
         # The first button's line, then for each category: the list's line, its sounds.
         grid = [cue("category")] + ["selection.mp3", cue("pattern"), "dressapply-items.mp3"] * 3
-        want = (["sounds/desingPurchasestr.mp3", pick]
+        want = (["sounds/desingPurchasestr.mp3", cue("item1"), pick]
                 + [pick, drop, "sounds/girlspeaking/1.mp3", pick, drop, "sounds/girlspeaking/4.mp3",
                    pick, drop, "sounds/girlspeaking/3.mp3", pick, drop, "sounds/girlspeaking/4.mp3",
                    pick, drop, "sounds/girlspeaking/5.mp3", "sounds/desigstart.mp3", "sounds/dressdespop1.mp3",

@@ -220,7 +220,7 @@ if c.expect(len(visits) == 1, "one visit of level 9: %s" % visits):
         # Each sound of the level, in order (the cleaning machine's loop three times).
         played = [x["file"] for x in c.all("effect", after=e, before=end)]
         cue = lambda n: "sounds/cues/level9/%s.mp3" % n  # noqa: E731
-        want = (["sounds/Cleanstart.mp3", "sounds/girl-1.mp3", SELECT, cue("dress2"), SELECT,
+        want = (["sounds/Cleanstart.mp3", "sounds/girl-1.mp3", cue("dress1"), SELECT, cue("dress2"), SELECT,
                  "sounds/girlspeaking/4.mp3", cue("litter1"), SELECT]
                 + sum([[SELECT, "sounds/put-in-dustbin.mp3", cue("litter%d" % n)] for n in range(2, 6)], [])
                 + [SELECT, "sounds/put-in-dustbin.mp3", "sounds/girlspeaking/5.mp3"]
