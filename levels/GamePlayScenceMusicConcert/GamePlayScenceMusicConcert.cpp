@@ -16,7 +16,7 @@ namespace {
 constexpr Vec2 kNameBarAt[2] = {{249.84f, 338.44f}, {266.58f, 210.82f}};
 
 // Beside the second model's head, pointing at her: higher up it would cover the home button.
-constexpr Vec2 kHandAtGirl4{700, 480};
+constexpr Vec2 kHandAtGirl4{686, 478};
 
 // What the child is told at each step.
 std::string cueLine(const char* name) {
