@@ -69,6 +69,8 @@ bool mainAd::init(Menu* menu, Node* screen) {
     adImageReady_ = settings().getBoolForKey(keys::downloadAdImageComplete, false);
     thumbReady_ = settings().getBoolForKey(keys::downloadThumbImageComplete, false);
     auto touch = TouchListener::create();
+    // A touch on the privacy notice is the notice's: it must not reach the play button under it.
+    touch->setSwallowTouches(true);
     touch->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };
     dispatcher().addEventListenerWithSceneGraphPriority(touch, this);
 
@@ -87,6 +89,7 @@ bool mainAd::init(Menu* menu, Node* screen) {
     newAppImages_ = child(newImg_, "newAppImages");
     privacyBtn_ = child(panel_, "privacyBtn");
     modal_ = child(panel_, "modal");
+    noticePanel_ = child(modal_, "panel");
     modalCross_ = child(modal_, "cross");
     btnOk_ = child(modal_, "btnOk");
     link_ = child(modal_, "link");
@@ -297,6 +300,8 @@ void mainAd::closeExit() {
 
 bool mainAd::onTouchBegan(Touch* touch) {
     const Vec2 p = touch->getLocation();
+    // (the notice lies below the screen while it is closed)
+    const bool onNotice = modal_ && modal_->isVisible() && hits(noticePanel_, p);
     if (pictureFullyShown() && hits(adCross_, p)) {
         closePicture([this] { exitOpen_ = false; });
         return false;
@@ -349,7 +354,7 @@ bool mainAd::onTouchBegan(Touch* touch) {
     if (buttonHidden && (hits(modalCross_, p) || hits(btnOk_, p))) {
         closeNotice();
         touchAndMenuBack(0.5f);
-        return false;
+        return onNotice;
     }
     if (buttonHidden && shownAndHit(link_, p)) {
         link_->setVisible(false);
@@ -357,9 +362,9 @@ bool mainAd::onTouchBegan(Touch* touch) {
         promo::openPage(promo::privacyPolicyUrl());
         closeNotice();
         touchAndMenuBack(0.2f);
-        return false;
+        return onNotice;
     }
-    return false;
+    return onNotice;
 }
 
 void mainAd::onKeyReleased(KeyCode key) {

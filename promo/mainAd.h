@@ -65,6 +65,7 @@ private:
     qm::Node* newAppImages_ = nullptr;
     qm::Node* privacyBtn_ = nullptr;
     qm::Node* modal_ = nullptr;
+    qm::Node* noticePanel_ = nullptr;  // the notice's picture: every touch on it is the notice's
     qm::Node* modalCross_ = nullptr;
     qm::Node* btnOk_ = nullptr;
     qm::Node* link_ = nullptr;

@@ -18,6 +18,7 @@ from _svg import OUTLINE as O, CREAM, PINK, PINK_LIGHT, LILAC, MINT, SUN, SKY  #
 
 S = 'stroke="%s" stroke-width="3" stroke-linejoin="round"' % O
 GREEN = "#6fd08c"
+QUIET = "#b9b0c9"
 
 # The four promoted apps (stand-in store ids), in the order of both lists and both sheets.
 APPS = [
@@ -392,8 +393,9 @@ def main(argv):
     # exit dialog
     w(pic + "exitMenu/panel.svg", panel(560, 300, ["Do you want to", "leave the game?"], 40, 92))
     w(pic + "exitMenu/panelLand.svg", panel(800, 500, ["Do you want to leave the game?"], 36, 64))
-    w(pic + "exitMenu/yes.svg", pill(190, 96, "Yes", GREEN))
-    w(pic + "exitMenu/no.svg", pill(190, 96, "No", PINK))
+    # Staying is the inviting choice: "No" big and green, leaving small and quiet.
+    w(pic + "exitMenu/yes.svg", pill(160, 82, "Yes", QUIET, 32))
+    w(pic + "exitMenu/no.svg", pill(230, 112, "No", GREEN, 50))
     w(pic + "exitMenu/rateus.svg", rate_us())
     w(pic + "exitMenu/tile.svg", tile_frame())
     # main-menu panel

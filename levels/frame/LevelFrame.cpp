@@ -151,22 +151,19 @@ void LevelFrame::LoadButton() {
     loadInterAd(this, nullptr);
 }
 
-// Some rows put their buttons closer than a button is wide (60 points on levels 1, 2 and 5):
-// each button is drawn as large as the space to its nearest neighbour allows, less a small
-// gap, so that no two overlap and a tap on a drawn button always reaches that button.
+// The HUD buttons are one size on every level: the largest that fits the tightest row of all
+// (60 points apart on levels 1, 2 and 5) with a small gap, so no two overlap and a tap on a
+// drawn button always reaches that button.
 void LevelFrame::fitHudButtons() {
     constexpr float kGap = 4;
-    std::vector<Node*> row;
+    float spacing = tightestHudSpacing();
+    const float own = tightestHudSpacing(setup_);
+    if (own > 0 && own < spacing) spacing = own;
+    if (spacing <= kGap) return;
     for (Node* b : {static_cast<Node*>(home_), static_cast<Node*>(next_),
-                    static_cast<Node*>(camera_), static_cast<Node*>(soundItem())})
-        if (b) row.push_back(b);
-    for (Node* b : row) {
-        float nearest = 1e9f;
-        for (Node* other : row)
-            if (other != b)
-                nearest = std::min(nearest, std::abs(other->getPositionX() - b->getPositionX()));
-        const float width = b->getContentSize().width;
-        if (width > 0 && nearest - kGap < width) b->setScale((nearest - kGap) / width);
+                    static_cast<Node*>(camera_), static_cast<Node*>(soundItem())}) {
+        const float width = b ? b->getContentSize().width : 0;
+        if (width > 0 && spacing - kGap < width) b->setScale((spacing - kGap) / width);
     }
 }
 

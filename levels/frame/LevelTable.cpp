@@ -30,6 +30,24 @@ const std::array<LevelSetup, 10> kLevels = {{
 
 }  // namespace
 
+float tightestHudSpacing(const LevelSetup& row) {
+    float xs[] = {row.homeX, row.soundX, row.nextX, row.cameraX};
+    float tightest = 0;
+    for (float a : xs)
+        for (float b : xs)
+            if (a > 0 && b > a && (tightest == 0 || b - a < tightest)) tightest = b - a;
+    return tightest;
+}
+
+float tightestHudSpacing() {
+    float tightest = 0;
+    for (const LevelSetup& row : kLevels) {
+        const float t = tightestHudSpacing(row);
+        if (t > 0 && (tightest == 0 || t < tightest)) tightest = t;
+    }
+    return tightest;
+}
+
 const LevelSetup& levelSetup(unsigned level) {
     if (level < 1 || level > kLevels.size()) return kLevels[0];
     return kLevels[level - 1];

@@ -27,3 +27,8 @@ inline constexpr float kHudY = 580;
 
 // The row of level n (1 to 10); levels outside that range get level 1's row.
 const LevelSetup& levelSetup(unsigned level);
+
+// The smallest distance between two HUD buttons of one row, over the rows given (0 when no
+// row has two), and over all ten levels.
+float tightestHudSpacing(const LevelSetup& row);
+float tightestHudSpacing();

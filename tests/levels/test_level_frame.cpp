@@ -507,5 +507,114 @@ TEST_F(LevelTest, TimedChainsFireToTheFrame) {
     EXPECT_EQ(rounds, 3);
 }
 
+// One HUD button size on every level: the largest that the tightest row (60 points apart)
+// allows with its 4-point gap, for the sound button too.
+TEST_F(LevelFrameTest, HudButtonsAreOneSizeOnEveryLevel) {
+    for (unsigned n = 1; n <= 10; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        FrameFixture* f = startLevel(levelSetup(n));
+        for (Node* b :
+             {static_cast<Node*>(f->homeButton()), static_cast<Node*>(f->nextButton()),
+              static_cast<Node*>(f->cameraButton()), static_cast<Node*>(f->soundItem())}) {
+            if (!b) continue;
+            EXPECT_NEAR(b->getBoundingBox().size.width, 56, 0.01) << b->getName();
+            EXPECT_NEAR(b->getBoundingBox().size.height, 56, 0.01) << b->getName();
+        }
+    }
+}
+
+// A cue: shown on the frame it is asked for (hint, line, glow behind the target, our hand on
+// it), the target bobs, and withdrawing it puts everything back and cuts the line.
+TEST_F(LevelFrameTest, ACueShowsAtOnceAndIsWithdrawnCleanly) {
+    FrameFixture* f = startLevel(1);
+    wait(0.5);
+    Sprite* tool = f->tool;
+    const Vec2 rest = tool->getPosition();
+    const size_t from = mark();
+    f->cue(tool, Gesture::Tap, "sounds/businessPop1.mp3");
+    EXPECT_TRUE(traced(from, {"\"ev\":\"hint\"", "\"node\":\"tool\"", "\"gesture\":\"tap\""}));
+    EXPECT_TRUE(traced(from, {"\"ev\":\"effect\"", "businessPop1.mp3"}));
+    Node* glow = tool->getChildByName("cueGlow");
+    ASSERT_TRUE(glow);
+    EXPECT_LT(glow->getLocalZOrder(), 0);
+    wait(0.45);  // half a bob: clearly above its place, with the hand at it
+    EXPECT_NEAR(tool->getPositionX(), rest.x, 1e-3f);
+    EXPECT_GT(tool->getPositionY(), rest.y + 5);
+    CueNode* c = f->cueOn(tool);
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->hand()->isVisible());
+    EXPECT_LT((c->hand()->getPosition() - tool->getPosition()).length(), 60);
+
+    f->withdrawCue(tool);
+    EXPECT_TRUE(at(tool, rest.x, rest.y));
+    EXPECT_FALSE(tool->getChildByName("cueGlow"));
+    EXPECT_FALSE(f->cueOn(tool));
+    EXPECT_TRUE(traced(from, {"\"ev\":\"hint-end\"", "\"node\":\"tool\""}));
+    EXPECT_TRUE(traced(from, {"\"ev\":\"stop-effect\""}));
+    wait(12);
+    EXPECT_EQ(find(from, {"\"ev\":\"hint\""}).size(), 1u);
+}
+
+// While the step waits the cue comes back, with the shorter line; the level's own hand and
+// its own line are not doubled; a drag names the end of its path.
+TEST_F(LevelFrameTest, ACueRepeatsUntilTheStepIsTaken) {
+    FrameFixture* f = startLevel(1);
+    wait(0.5);
+    const size_t from = mark();
+    f->cue(f->tool, Gesture::Drag, "sounds/businessPop1.mp3",
+           CueOptions()
+               .dragToPoint(Vec2(700, 300))
+               .every(2)
+               .saidAlready()
+               .levelHand()
+               .thenSay("sounds/businessPop2.mp3"));
+    EXPECT_TRUE(traced(from, {"\"ev\":\"hint\"", "\"gesture\":\"drag\"", "\"to\":[700,300]"}));
+    wait(4.1);
+    EXPECT_EQ(find(from, {"\"ev\":\"hint\""}).size(), 3u);
+    EXPECT_TRUE(find(from, {"businessPop1.mp3"}).empty());
+    EXPECT_EQ(find(from, {"\"ev\":\"effect\"", "businessPop2.mp3"}).size(), 2u);
+    EXPECT_FALSE(f->cueOn(f->tool)->hand()->isVisible());
+}
+
+// A position set by someone else while it bobs (a finger, a timeline) is kept: the bob rides on
+// it and taking the cue away does not pull the target back.
+TEST_F(LevelFrameTest, ACueBobsOnWhereverTheTargetIsPut) {
+    FrameFixture* f = startLevel(1);
+    wait(0.5);
+    f->cue(f->tool, Gesture::Tap, "");
+    wait(0.3);
+    f->tool->setPosition(300, 200);
+    wait(0.15);
+    EXPECT_NEAR(f->tool->getPositionX(), 300, 1e-3f);
+    EXPECT_GT(f->tool->getPositionY(), 200);
+    f->withdrawCue(f->tool);
+    EXPECT_TRUE(at(f->tool, 300, 200));
+}
+
+// The level moving on (home) takes every cue away; the camera leaves hand and glow out of the
+// picture and gives them back after.
+TEST_F(LevelFrameTest, CuesGoWhenTheLevelMovesOnAndStayOutOfPhotos) {
+    FrameFixture* f = startLevel(3);
+    wait(0.5);
+    Node* girl = f->mainNode()->getChildByName("girl1");
+    f->cue(girl, Gesture::Rub, "");
+    CueNode* c = f->cueOn(girl);
+    wait(0.1);
+    EXPECT_TRUE(c->hand()->isVisible());
+    // As the capture will see the screen at the end of the next frame.
+    f->forwardButtonTapped();
+    EXPECT_FALSE(c->hand()->isVisible());
+    EXPECT_FALSE(girl->getChildByName("cueGlow")->isVisible());
+    frames(1);
+    EXPECT_TRUE(f->photoTaken());
+    frames(1);
+    EXPECT_TRUE(c->hand()->isVisible());
+    EXPECT_TRUE(girl->getChildByName("cueGlow")->isVisible());
+    const size_t from = mark();
+    tap(f->homeButton());
+    EXPECT_FALSE(f->cueOn(girl));
+    EXPECT_TRUE(traced(from, {"\"ev\":\"hint-end\""}));
+}
+
 }  // namespace
 }  // namespace qm::test

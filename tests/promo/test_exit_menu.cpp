@@ -79,4 +79,15 @@ TEST_F(ExitMenuTest, TheClosedDialogsButtonsAreOffTheScreen) {
     }
 }
 
+// Staying is the inviting choice: "no" is the bigger button; the places stay, "yes" on the left.
+TEST_F(ExitMenuTest, NoIsTheBiggerButton) {
+    Node* yes = runner().getRunningScene()->findNode("text/yes");
+    Node* no = runner().getRunningScene()->findNode("text/no");
+    ASSERT_TRUE(yes && no);
+    const Rect y = yes->getWorldBoundingBox(), n = no->getWorldBoundingBox();
+    EXPECT_GT(n.size.width, y.size.width * 1.3f);
+    EXPECT_GT(n.size.height, y.size.height * 1.3f);
+    EXPECT_LT(y.midX(), n.midX());
+}
+
 }  // namespace

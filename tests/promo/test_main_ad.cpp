@@ -126,4 +126,33 @@ TEST_F(MainAdTest, TouchingTheLargePictureOpensItsStorePageAsItGoes) {
     EXPECT_TRUE(settings().getBoolForKey(keys::touchState, false));
 }
 
+// The open notice takes every touch on its panel: a tap on its text does not go through to
+// what lies under it (the main menu's play button), and leaves the notice open.
+TEST_F(MainAdTest, TheOpenNoticeTakesEveryTouchOnItsPanel) {
+    int under = 0;
+    auto host = Layer::create();
+    auto listener = TouchListener::create();
+    listener->onTouchBegan = [&under](Touch*) {
+        ++under;
+        return false;
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(listener, host.get());
+    runner().getRunningScene()->addChild(host);
+    mainAd* panel = build("off", "on");
+    wait(0.6);  // fully in
+    ASSERT_TRUE(panel->isNoticeOpen());
+    const Rect text = find("mainAd/modal/panel")->getWorldBoundingBox();
+    const Vec2 onText(text.midX(), text.maxY() - 60);  // above its link and OK button
+    dispatcher().touchBegan(onText);
+    frames(1);
+    dispatcher().touchEnded(onText);
+    EXPECT_EQ(under, 0);
+    EXPECT_TRUE(panel->isNoticeOpen());
+    // Beside the notice a touch still reaches the screen.
+    dispatcher().touchBegan(Vec2(40, 40));
+    frames(1);
+    dispatcher().touchEnded(Vec2(40, 40));
+    EXPECT_EQ(under, 1);
+}
+
 }  // namespace

@@ -149,6 +149,6 @@ if all(os.path.isfile(os.path.join(shots, n + ".png")) for n in names):
     c.expect(share(done, 630, 400, 680, 430, (127, 224, 196), tol=16) > 0.2, "the mint bow is on the card")
     # After the photo the HUD is back, the category buttons too, and the photo frame gone.
     after = look("15_after_photo")
-    c.expect(near(pixel(after, 720, 555), (143, 211, 255), 16), "the camera button is back")
+    c.expect(near(pixel(after, 730, 560), (143, 211, 255), 16), "the camera button is back")
     c.expect(near(pixel(after, 890, 320), (255, 212, 92), 16), "the stickers button is back")
 c.done()

@@ -186,6 +186,6 @@ if all(os.path.isfile(os.path.join(shots, n + ".png")) for n in names):
     c.expect(near(pixel(pent, 510, 475), pink), "the belt sits on the waistband")
     c.expect(near(pixel(pent, 490, 195), red), "the cuff sits at the hem")
     c.expect(near(pixel(look("16_grid_dress"), 176, 300), (255, 246, 233)), "the grid is open on the left")
-    c.expect(near(pixel(look("20_after_photo"), 630, 580), sky), "the camera button is back after the photo")
+    c.expect(near(pixel(look("20_after_photo"), 660, 600), sky), "the camera button is back after the photo")
     c.expect(near(pixel(look("27_level_up"), 560, 380), sun), "the level-up overlay shows the number 7")
 c.done()

@@ -167,6 +167,11 @@ TEST_F(FrontScreens, PlayIsHeardOnceAndLeadsToTheMap) {
     frames(1);
     MainMenu* menu = screenOf<MainMenu>(runner().getRunningScene());
     wait(5);  // the play button has come in
+    // The privacy notice is up at the first start and keeps its touches: OK closes it.
+    const Vec2 ok = menu->findNode("modal/btnOk")->getWorldBoundingBox().center();
+    dispatcher().touchBegan(ok);
+    dispatcher().touchEnded(ok);
+    wait(0.6);
     Node* play = menu->findNode("Play");
     ASSERT_NE(play, nullptr);
     const Vec2 p = play->getWorldBoundingBox().center();
