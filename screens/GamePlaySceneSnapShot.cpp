@@ -32,9 +32,10 @@ bool GamePlaySceneSnapShot::init() {
         scaleUpDown(i.get(), 0.3f, 1.1f, 1.0f);
         return i;
     };
-    auto home = item("home.png", "home", 220);
+    // Up in the corner over the stage's curtain, clear of the faces at the front of the photo.
+    auto home = item("home.png", "home", 540);
     auto replay = item("replay.png", "replay", -60);
-    auto save = item("save.png", "save", 80);
+    auto save = item("save.png", "save", 430);
     replay->setVisible(false);
     home_ = home.get();
     replay_ = replay.get();

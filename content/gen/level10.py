@@ -62,12 +62,12 @@ def stage():
 <path d="M 390 367 L 570 367 L 660 640 L 300 640 Z" fill="{pink_light}" {s}/>
 <path d="M 480 380 L 480 640" stroke="#ffffff" stroke-width="6" stroke-dasharray="22 18" opacity="0.8"/>
 {crowd}
-<!-- the show's name, low enough to stay whole inside the photo's frame -->
-<rect x="318" y="52" width="324" height="60" rx="20" fill="{o}"/>
-<rect x="314" y="46" width="324" height="60" rx="20" fill="{sun}" {s}/>
+<!-- the show's name, low enough to stay whole inside the photo frame's 40-point border -->
+<rect x="318" y="50" width="324" height="54" rx="20" fill="{o}"/>
+<rect x="314" y="45" width="324" height="54" rx="20" fill="{sun}" {s}/>
 {title}
 """.format(spots=spots, bulbs=bulbs, crowd=crowd, s=S, o=O, sun=SUN, lilac=LILAC, pink=PINK,
-           pink_light=PINK_LIGHT, title=_svg.text(476, 88, "Fashion Show", 32))
+           pink_light=PINK_LIGHT, title=_svg.text(476, 83, "Fashion Show", 32))
     return _svg.svg(960, 640, body)
 
 
@@ -165,7 +165,7 @@ def text_picture(lines):
 
 
 POP_TEXTS = {
-    1: ("Welcome to", "the show!", "Tap %s!" % MODEL_NAMES[0]),
+    1: ("Welcome to our", "fashion show!", "Tap %s!" % MODEL_NAMES[0]),
     2: ("Bravo! Now tap", "the card to write", "their names!"),
     3: ("We are in the", "magazine! Tap", "the camera!"),
 }
@@ -216,8 +216,6 @@ CARD_BUTTON_AT = [480, 170]
 SIDE_BUTTON_AT = [846, 400]
 SIDE_BUTTON_OFF = [1080, 400]
 PLATFORM = {"girl3": [470, 285], "girl4": [770, 285]}
-# Where the hosts stand during the show: girl 1 whole, clear of the left edge.
-HOSTS_ASIDE = ([98, 20], [222, 20])
 
 
 def main_scene():
@@ -252,8 +250,8 @@ def main_scene():
         track("Pop2", "scale", k(0, 0), k(460, 0), k(480, 1, "out"), k(500, 0, "in")),
         track("Pop3", "scale", k(0, 0), k(1030, 0), k(1050, 1, "out"), k(1070, 0, "in")),
         # The hosts step aside for the show.
-        track("girl1", "position", k(0, [150, 30]), k(40, [150, 30]), k(100, HOSTS_ASIDE[0], "inout")),
-        track("girl2", "position", k(0, [290, 30]), k(40, [290, 30]), k(100, HOSTS_ASIDE[1], "inout")),
+        track("girl1", "position", k(0, [150, 30]), k(40, [150, 30]), k(100, [70, 20], "inout")),
+        track("girl2", "position", k(0, [290, 30]), k(40, [290, 30]), k(100, [190, 20], "inout")),
         # Ruby walks down the runway; Sunny follows; both go back up to the platform.
         track("girl3", "position", k(0, PLATFORM["girl3"]), k(100, PLATFORM["girl3"]),
               k(160, [480, 150], "inout"), k(220, [480, 36], "inout"),
@@ -324,9 +322,7 @@ def card_scene():
               k(140, [start2[0], start2[1] + 16], "inout"), k(160, start2, "inout"),
               k(170, start2), k(190, start2), *writing(190, 300, LINE2)[1:], k(320, [LINE2[2], LINE2[1]])),
         track("pencil", "visible", k(0, True), k(320, False)),
-        # Flown wholly out of sight, and hidden there: turned, a corner would poke in at the top.
-        track("card", "position", k(0, [480, 320]), k(320, [480, 320]), k(360, [480, 1000], "in")),
-        track("card", "visible", k(0, True), k(360, False)),
+        track("card", "position", k(0, [480, 320]), k(320, [480, 320]), k(360, [480, 900], "in")),
         track("card", "rotation", k(0, 0), k(320, 0), k(360, -20, "in")),
         track("magazine", "visible", k(0, False), k(370, True)),
         track("magazine", "scale", k(0, 0), k(370, 0), k(410, 1.1, "out"), k(430, 1, "inout")),

@@ -393,10 +393,36 @@ void LevelFrame::gridFunOut() {
 // ---- camera route
 
 void LevelFrame::setHudVisible(bool visible) {
-    for (Node* b :
-         {static_cast<Node*>(home_), static_cast<Node*>(next_), static_cast<Node*>(camera_)})
+    for (Node* b : {static_cast<Node*>(home_), static_cast<Node*>(next_),
+                    static_cast<Node*>(camera_), static_cast<Node*>(soundMenu())})
         if (b) b->setVisible(visible);
     setToolButtonsVisible(visible);
+}
+
+// The camera's flash, after the picture so it is not in it.
+void LevelFrame::flash() {
+    auto white = Sprite::create("flash.png");
+    white->setName("flash");
+    white->setAnchorPoint(Vec2(0, 0));
+    white->setPosition(0, 0);
+    const Size s = white->getContentSize();
+    if (s.width > 0 && s.height > 0) white->setScale(960 / s.width, 640 / s.height);
+    white->setOpacity(230);
+    addChild(white, 19);
+    Sprite* w = white.get();
+    w->runAction(
+        Sequence::create(FadeOut::create(0.4), CallFunc::create([w] { w->removeFromParent(); })));
+}
+
+// A photo that ends the level: a burst, the girls' praise, and the next arrow (or the show's
+// end) made the thing to tap.
+void LevelFrame::celebratePhoto() {
+    burst();
+    if (setup_.end == LevelEnd::CameraRoute && next_ && next_->isVisible())
+        cue(next_, Gesture::Tap, "sounds/cues/photo-done.mp3",
+            CueOptions().thenSay("sounds/cues/next-level.mp3"));
+    else if (setup_.end == LevelEnd::Snapshot)
+        playEffect("sounds/cues/show-done.mp3");
 }
 
 void LevelFrame::forwardButtonTapped() {
@@ -410,7 +436,10 @@ void LevelFrame::forwardButtonTapped() {
     // The screen may be gone when the capture ends.
     std::weak_ptr<Node> self = weak();
     captureScreen("GalleryImageName.png", [self, this](bool ok, const std::string& path) {
-        if (self.lock()) onScreenShot(ok, path);
+        if (!self.lock()) return;
+        if (ok) flash();
+        onScreenShot(ok, path);
+        if (ok) celebratePhoto();
     });
 }
 

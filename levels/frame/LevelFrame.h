@@ -171,6 +171,8 @@ private:
     void nextTapped();
     void setHudVisible(bool visible);
     void endCue(CueNode* cue);
+    void flash();
+    void celebratePhoto();
     static bool hitsButton(const qm::Node* button, qm::Vec2 point);
 
     const LevelSetup setup_;

@@ -1,7 +1,7 @@
 // Level 2's content as the level's logic needs it: what is out of sight at the start, the rest
 // poses the level pauses its timelines on, the touched nodes lying where the touch is expected
 // (parents aligned with the screen, under the hand hint's fingertip, clear of each other), and
-// an item picked up again on its way back to the shelf.
+// an item picked up again on its way back to the shelf (and held there, still).
 #include <cmath>
 #include <string>
 #include <vector>
@@ -198,7 +198,11 @@ TEST_F(ConstructionTest, AnItemPickedUpOnItsWayBackFollowsTheFinger) {
     down(halfway);
     ASSERT_TRUE(level->itemDragged[0]);
     move(Vec2(300, 500));
-    frames(3);
+    // Held past the moment the first release would have restarted its wiggle: it stays still
+    // in the finger.
+    const size_t held = mark();
+    wait(0.6);
+    EXPECT_FALSE(traced(held, {"\"anim\":\"ItemAni1\""}));
     EXPECT_EQ(item->getPosition(), Vec2(300, 500));
     up(Vec2(300, 500));
     wait(0.4);

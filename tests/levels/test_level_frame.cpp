@@ -616,5 +616,32 @@ TEST_F(LevelFrameTest, CuesGoWhenTheLevelMovesOnAndStayOutOfPhotos) {
     EXPECT_TRUE(traced(from, {"\"ev\":\"hint-end\""}));
 }
 
+// A photo: the sound button is left out of it with the rest of the HUD, a flash comes after
+// it, and on a level that ends with a photo the next arrow is what to tap, with praise.
+TEST_F(LevelFrameTest, APhotoFlashesAndShowsTheWayOn) {
+    FrameFixture* f = startLevel(3);
+    wait(0.5);
+    const size_t from = mark();
+    f->forwardButtonTapped();
+    EXPECT_FALSE(f->soundMenu()->isVisible());
+    frames(1);
+    EXPECT_TRUE(f->photoTaken());
+    EXPECT_TRUE(f->soundMenu()->isVisible());
+    EXPECT_TRUE(f->getChildByName("flash"));
+    EXPECT_TRUE(traced(from, {"\"ev\":\"hint\"", "\"node\":\"next\"", "\"gesture\":\"tap\""}));
+    EXPECT_TRUE(traced(from, {"\"ev\":\"effect\"", "sounds/cues/photo-done.mp3"}));
+    wait(0.5);
+    EXPECT_FALSE(f->getChildByName("flash"));
+
+    // A level that ends with its level-up overlay is not sent on by its photo.
+    f = startLevel(7);
+    wait(0.5);
+    const size_t again = mark();
+    f->forwardButtonTapped();
+    frames(1);
+    EXPECT_TRUE(f->photoTaken());
+    EXPECT_FALSE(traced(again, {"\"ev\":\"hint\""}));
+}
+
 }  // namespace
 }  // namespace qm::test

@@ -91,6 +91,36 @@ TEST_F(LevelUpTest, OneOrTwoStarsAtRandomNeverThree) {
     EXPECT_EQ(seen, (std::set<int>{1, 2}));
 }
 
+// One star must not look like half a score: it is one big star in the middle; two are two.
+TEST_F(LevelUpTest, OneStarIsOneBigStarTwoAreTwo) {
+    std::set<int> seen;
+    for (uint32_t seed = 0; seed < 10 && seen.size() < 2; ++seed) {
+        FrameFixture* host = fixture();
+        seedRandom(seed);
+        LevelUp* o = addOverlay(host, 2);
+        ASSERT_TRUE(o);
+        o->showLevel();
+        wait(2.2);  // the star animation has ended
+        const int s = o->starCount();
+        seen.insert(s);
+        SCOPED_TRACE(std::to_string(s) + " star(s)");
+        Node* one = o->panel()->findNode("bg/star1");
+        Node* two = o->panel()->findNode("bg/star2");
+        ASSERT_TRUE(one && two);
+        if (s == 1) {
+            EXPECT_NEAR(one->getPositionX(), 300, 0.01);
+            EXPECT_GE(one->getScaleX(), 1.4f);
+            EXPECT_EQ(two->getScaleX(), 0);
+        } else {
+            EXPECT_NEAR(one->getPositionX(), 240, 0.01);
+            EXPECT_NEAR(two->getPositionX(), 360, 0.01);
+            EXPECT_NEAR(one->getScaleX(), 1, 0.01);
+            EXPECT_NEAR(two->getScaleX(), 1, 0.01);
+        }
+    }
+    EXPECT_EQ(seen, (std::set<int>{1, 2}));
+}
+
 TEST_F(LevelUpTest, ShowsTheLevelsNumberAndHasNoNextAfterTheLastLevel) {
     for (int n : {1, 4, 9, 10}) {
         SCOPED_TRACE("level " + std::to_string(n));

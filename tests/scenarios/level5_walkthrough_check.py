@@ -154,7 +154,7 @@ if c.expect(len(visits) == 1, "one visit of level 5: %s" % visits):
         cat = lambda n: ["selection.mp3"]  # noqa: E731
         put = lambda n: ["sounds/DressApply/%d.mp3" % (n - 1), "MakeUpApply.mp3"]  # noqa: E731
         want = (["sounds/MakeUpstr.mp3"] + cat(1) + put(1) + cat(2) + put(2) + cat(3) + put(3)
-                + ["sounds/camera.mp3", "sounds/selection.mp3"] + cat(4) + put(4) + cat(5) + put(5)
+                + ["sounds/camera.mp3", "sounds/cues/photo-done.mp3", "sounds/selection.mp3"] + cat(4) + put(4) + cat(5) + put(5)
                 + cat(6) + put(6) + cat(4) + ["sounds/selection.mp3"] + cat(3) + put(3)
                 + ["sounds/selection.mp3"])
         c.expect(sounds == want, "the level's sounds: %s" % sounds)

@@ -37,7 +37,11 @@ def check_opening(c, e, until):
     c.at(e + 7.5, "anim", node=MAIN, anim="FirstButtonComing", loop=False)
     c.at(e + 9.0, "anim", node=STAGE, anim="firstGirlCome", loop=False)
     c.at(e + 11.0, "anim", node=MAIN, anim="AniButton", loop=True)
-    c.count(1, "particle", after=e, before=until, file=EXPLOSION, do="reset")
+    # (besides the burst that celebrates each photo)
+    photos = [x["t"] for x in c.all("capture", ok=True)]
+    bursts = [x["t"] for x in c.all("particle", after=e, before=until, file=EXPLOSION, do="reset")
+              if not any(same_time(x["t"], p) for p in photos)]
+    c.expect(len(bursts) == 1, "one burst in the opening: %s" % bursts)
     for name, steps in IDLE:
         t, rounds = e, 0
         while t < until:
