@@ -165,7 +165,7 @@ def text_picture(lines):
 
 
 POP_TEXTS = {
-    1: ("Welcome to our", "fashion show!", "Tap %s!" % MODEL_NAMES[0]),
+    1: ("Welcome to", "the show!", "Tap %s!" % MODEL_NAMES[0]),
     2: ("Bravo! Now tap", "the card to write", "their names!"),
     3: ("We are in the", "magazine! Tap", "the camera!"),
 }
@@ -216,6 +216,8 @@ CARD_BUTTON_AT = [480, 170]
 SIDE_BUTTON_AT = [846, 400]
 SIDE_BUTTON_OFF = [1080, 400]
 PLATFORM = {"girl3": [470, 285], "girl4": [770, 285]}
+# Where the hosts stand during the show: girl 1 whole, clear of the left edge.
+HOSTS_ASIDE = ([98, 20], [222, 20])
 
 
 def main_scene():
@@ -250,8 +252,8 @@ def main_scene():
         track("Pop2", "scale", k(0, 0), k(460, 0), k(480, 1, "out"), k(500, 0, "in")),
         track("Pop3", "scale", k(0, 0), k(1030, 0), k(1050, 1, "out"), k(1070, 0, "in")),
         # The hosts step aside for the show.
-        track("girl1", "position", k(0, [150, 30]), k(40, [150, 30]), k(100, [70, 20], "inout")),
-        track("girl2", "position", k(0, [290, 30]), k(40, [290, 30]), k(100, [190, 20], "inout")),
+        track("girl1", "position", k(0, [150, 30]), k(40, [150, 30]), k(100, HOSTS_ASIDE[0], "inout")),
+        track("girl2", "position", k(0, [290, 30]), k(40, [290, 30]), k(100, HOSTS_ASIDE[1], "inout")),
         # Ruby walks down the runway; Sunny follows; both go back up to the platform.
         track("girl3", "position", k(0, PLATFORM["girl3"]), k(100, PLATFORM["girl3"]),
               k(160, [480, 150], "inout"), k(220, [480, 36], "inout"),
@@ -322,7 +324,9 @@ def card_scene():
               k(140, [start2[0], start2[1] + 16], "inout"), k(160, start2, "inout"),
               k(170, start2), k(190, start2), *writing(190, 300, LINE2)[1:], k(320, [LINE2[2], LINE2[1]])),
         track("pencil", "visible", k(0, True), k(320, False)),
-        track("card", "position", k(0, [480, 320]), k(320, [480, 320]), k(360, [480, 900], "in")),
+        # Flown wholly out of sight, and hidden there: turned, a corner would poke in at the top.
+        track("card", "position", k(0, [480, 320]), k(320, [480, 320]), k(360, [480, 1000], "in")),
+        track("card", "visible", k(0, True), k(360, False)),
         track("card", "rotation", k(0, 0), k(320, 0), k(360, -20, "in")),
         track("magazine", "visible", k(0, False), k(370, True)),
         track("magazine", "scale", k(0, 0), k(370, 0), k(410, 1.1, "out"), k(430, 1, "inout")),

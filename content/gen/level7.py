@@ -40,7 +40,8 @@ SKIRT_PATH = "M 72 140 L 168 140 L 235 318 Q 120 345 5 318 Z"
 # The trousers: 220 x 330, centred in the studio at (560, 330).
 PENT_W, PENT_H = 220, 330
 PENT_PATH = "M 30 4 L 190 4 L 212 120 L 215 326 L 125 326 L 110 150 L 95 326 L 5 326 L 8 120 Z"
-LEGS_PATH = "M 8 200 L 212 200 L 215 326 L 125 326 L 115 200 L 105 200 L 95 326 L 5 326 Z"
+# The legs' outer sides, hems and inner sides below the cuffs' top (y 285).
+CUFF_EDGES = "M 5.6 285 L 5 326 L 95 326 L 98.5 285 M 121.5 285 L 125 326 L 215 326 L 214.4 285"
 
 
 def dress_picture(fill=PINK_LIGHT, dashed=False):
@@ -101,9 +102,11 @@ def bow(x, y, w, fill):
         s=S, c=w * 0.12)
 
 
-def clipped(clip_id, path, body):
+def clipped(clip_id, path, body, outline=None):
+    """The body cut to the path, outlined again where it meets the garment's edge (the whole
+    path unless `outline` names the part that is a real edge)."""
     return ('<defs><clipPath id="%s"><path d="%s"/></clipPath></defs><g clip-path="url(#%s)">%s</g>'
-            '<path d="%s" fill="none" %s/>' % (clip_id, path, clip_id, body, path, S))
+            '<path d="%s" fill="none" %s/>' % (clip_id, path, clip_id, body, outline or path, S))
 
 
 def pattern_grid(body_fn, x0, y0, x1, y1, step):
@@ -226,7 +229,8 @@ def hems(k):
         lambda: "".join('<rect x="0" y="%g" width="220" height="7" fill="%s"/>' % (y, c)
                         for y, c in ((292, RED), (299, SUN), (306, MINT), (313, SKY), (320, LILAC), (327, PINK))),
     ]
-    return clipped("hem%d" % k, LEGS_PATH, cuffs[k - 1]())
+    # Only the legs' sides and hems are edges: a line along the clip's top would cross both legs.
+    return clipped("hem%d" % k, PENT_PATH, cuffs[k - 1](), CUFF_EDGES)
 
 
 # category -> (garment drawer, canvas, decoration, thumbnail view box (x, y, w, h), card colour)
@@ -515,6 +519,7 @@ def pictures(out):
     w("pent/fabric.png", fabric(SKY, WHITE, pent_picture(dashed=True), 40, 40, 300, 410))
     w("scissorOpen.png", scissors(True))
     w("scissorClosed.png", scissors(False))
+    w("cutMark.png", cut_mark())
     w("book/base.png", book_base())
     for rel, doc in book_pages().items():
         w(rel, doc)
@@ -665,6 +670,36 @@ def garment_outline(path_pts, at, size):
     return [(x0 + px, y0 - py) for px, py in path_pts]
 
 
+CUT_STEP = 12  # points between the pieces of the cut line
+
+
+def cut_marks(path, first, seg, hide_at):
+    """The cut so far: short solid pieces along the dashed line, each shown as the scissors pass
+    it (they reach path[i] at frame first + i * seg, moving evenly), so the child sees the
+    scissors' progress. They go when the cut piece takes the fabric's place."""
+    import math
+    children, tracks = [], []
+    for i in range(len(path) - 1):
+        (x0, y0), (x1, y1) = path[i], path[i + 1]
+        length = math.hypot(x1 - x0, y1 - y0)
+        angle = -math.degrees(math.atan2(y1 - y0, x1 - x0))
+        steps = max(1, int(length // CUT_STEP))
+        for k in range(steps):
+            u = (k + 0.5) / steps
+            name = "cut%d" % (len(children) + 1)
+            children.append(sprite(name, P("cutMark"), (round(x0 + (x1 - x0) * u, 1), round(y0 + (y1 - y0) * u, 1)),
+                                   rotation=round(angle, 1), visible=False, z=4))
+            shown = int(round(first + seg * (i + u)))
+            tracks.append(track(name, "visible", [(0, False), (shown, True), (hide_at, False)]))
+    return children, tracks
+
+
+def cut_mark():
+    """One piece of the cut: a light slit between two dark edges; pieces overlap into a line."""
+    return _svg.svg(18, 10, '<rect x="0" y="0" width="18" height="10" rx="2" fill="%s"/>'
+                    '<rect x="0" y="2.5" width="18" height="5" fill="%s"/>' % (O, CREAM))
+
+
 def cutting_scene(name, scissor, fabric_pic, piece_pic, at, size, start, path, come, rest, cut_end,
                   extra_children=()):
     """The scissors come in, wait (looped), then snip along the garment's outline; at the end
@@ -693,7 +728,9 @@ def cutting_scene(name, scissor, fabric_pic, piece_pic, at, size, start, path, c
         f += 8
         k += 1
     images.append((travel_end, P("scissorOpen")))
-    tracks = [
+    marks, mark_tracks = cut_marks(path, rest + seg, seg, travel_end + 10)
+    children += marks
+    tracks = mark_tracks + [
         track(scissor, "position", pos),
         track(scissor, "image", images),
         track(scissor, "scale", [(0, 1), (come, 1), (come + (wait_end - come) // 2, 1.18, "inout"), (wait_end, 1, "inout"),
@@ -726,8 +763,11 @@ def pent_scene():
     return scene("DesigPentCutting", (960, 640), children, anims, tracks)
 
 
-BUTTON_X = [330, 430, 530]
-TICK_AT = (650, 70)
+# The pattern list stands between girl 1 (x 5 .. 165) and the dress, so her face stays in view;
+# the buttons start right of it.
+GRID_AT = (170, 64)
+BUTTON_X = [360, 460, 560]
+TICK_AT = (670, 70)
 GIRLS_AT = [(85, 10), (875, 10)]
 DRESS_ASIDE, DRESS_END = (300, 340), (470, 340)
 END_SCALE = 0.7
@@ -759,7 +799,7 @@ def main_scene():
     for i in range(6):
         children.append(sprite("btn%d" % (i + 1), P("buttons/btn%d" % (i + 1)), (BUTTON_X[i % 3], 70), scale=0, z=6))
     children.append(sprite("tickbtn", P("buttons/tick"), TICK_AT, scale=0, z=6))
-    children.append({"name": "grid", "type": "sprite", "image": P("grid/panel"), "pos": [20, 64],
+    children.append({"name": "grid", "type": "sprite", "image": P("grid/panel"), "pos": list(GRID_AT),
                      "anchor": [0, 0], "visible": False, "z": 7, "children": [
                          sprite("girdbtn2", P("grid/previous"), (68, 436)),
                          sprite("girdbtn1", P("grid/next"), (68, 34))]})

@@ -29,7 +29,7 @@ GIRL_Y, GIRL_SCALE = 30, 0.6
 DUMMY_BACK = {"dummy1": (309, 420), "dummy2": (495, 420)}  # on the platform, scale 0.55
 DUMMY_FRONT = {"dummy1": (255, 195), "dummy2": (705, 195)}
 CARD_BUTTON_AT = (480, 450)
-TOOL_BUTTON_AT = (800, 300)  # pencil and stamp, to the right of the contract
+TOOL_BUTTON_AT = (480, 68)  # pencil and stamp, under the contract: clear of girl 2's face
 
 # ---- the contract (page 420 x 380 centred on the screen)
 PAGE = (420, 380)
@@ -44,7 +44,9 @@ BOX_SIZE = (300, 170)
 BOX_ORIGIN = (BOX_AT[0] - BOX_SIZE[0] / 2, BOX_AT[1])
 HOOKS = [330, 480, 630]  # dresses 1-3, then 4-6, hang here by their hooks
 HOOK_Y = 500  # the rail's bar
-RAIL_AT = (480, HOOK_Y - 30)  # anchor (0.5, 0): the bar is 30 above the picture's bottom
+# The rail stands on the platform (its feet at y 340), below the "Design Studio" sign.
+RAIL_LEGS = 160  # the bar's middle above the picture's bottom
+RAIL_AT = (480, HOOK_Y - RAIL_LEGS)  # anchor (0.5, 0)
 PACKED = [(405, 200), (555, 204), (480, 210), (435, 196), (525, 198), (480, 192)]  # hooks, screen
 
 # ---- the shoe: drawn in a 400 x 260 "shoe space" (y down) whose top-left is screen (260, 350)
@@ -61,8 +63,9 @@ BOARD_AT, BOARD_SIZE = (425, 262), (520, 486)  # the work board behind the shoe
 GRID_AT = (14, 40)
 GRID_SIZE = (136, 480)
 SLOTS = [(68, 351), (68, 231), (68, 119)]
-CATEGORY_AT = [(740, 430), (740, 320), (740, 210)]
-TICK_AT = (740, 90)
+# Between the work board and girl 2, with room for their pulse.
+CATEGORY_AT = [(725, 430), (725, 320), (725, 210)]
+TICK_AT = (725, 90)
 
 
 def piece_centre(bbox):
@@ -71,6 +74,9 @@ def piece_centre(bbox):
 
 
 # ---------------------------------------------------------------- pictures
+
+
+SHELF_X = 680  # the shoe shelf's left end: right of the third dress on the rail
 
 
 def background():
@@ -84,7 +90,7 @@ def background():
     planks = "".join('<path d="M 0 %d L 960 %d" stroke="#d9a86a" stroke-width="3"/>' % (y, y)
                      for y in (515, 565, 610))
     shelf_shoes = ""
-    for i, (x, c) in enumerate([(640, PINK), (700, SKY), (760, SUN)]):
+    for i, (x, c) in enumerate([(SHELF_X + 40, PINK), (SHELF_X + 100, SKY), (SHELF_X + 160, SUN)]):
         shelf_shoes += ('<path d="M %d 208 Q %d 186 %d 186 L %d 178 L %d 178 L %d 208 Z" fill="%s" %s/>'
                         '<rect x="%d" y="206" width="48" height="7" rx="3" fill="%s" %s/>'
                         % (x - 22, x - 22, x - 6, x + 10, x + 24, x + 24, c, W, x - 24, CREAM, W))
@@ -98,7 +104,7 @@ def background():
 <circle cx="160" cy="182" r="16" fill="{sun}" {w}/>
 <path d="M 113 150 L 113 300 M 28 225 L 198 225" stroke="{o}" stroke-width="3"/>
 <path d="M 40 160 Q 70 230 50 290 L 28 290 L 28 160 Z M 186 160 Q 156 230 176 290 L 198 290 L 198 160 Z" fill="{pinkl}" {w}/>
-<rect x="600" y="212" width="200" height="14" rx="5" fill="#e6b57a" {w}/>
+<rect x="{shelf_x}" y="212" width="200" height="14" rx="5" fill="#e6b57a" {w}/>
 {shelf}
 <rect x="232" y="72" width="290" height="56" rx="18" fill="{pink}" {w}/>
 {title}
@@ -113,7 +119,7 @@ def background():
 """.format(cream=CREAM, stripes=stripes, o=O, flags="".join(flags), sky=SKY, w=W, sun=SUN,
            pinkl=PINK_LIGHT, shelf=shelf_shoes, pink=PINK,
            title=text(377, 110, "Design Studio", 28, fill="#ffffff", outline=O, outline_width=5),
-           lilac=LILAC, planks=planks)
+           lilac=LILAC, planks=planks, shelf_x=SHELF_X)
     return svg(960, 640, body)
 
 
@@ -285,12 +291,16 @@ def stamp_mark():
 
 
 def rail():
-    # the bar's middle is 30 above the bottom
-    return svg(520, 150, """
-<path d="M 14 0 L 14 116 M 506 0 L 506 116" stroke="{o}" stroke-width="4"/>
-<rect x="10" y="112" width="500" height="16" rx="8" fill="#c9c9d6" {w}/>
-<rect x="16" y="114" width="488" height="4" rx="2" fill="#ffffff" opacity="0.7"/>
-""".format(o=O, w=W))
+    # A standing rail: the bar's middle is RAIL_LEGS above the feet, nothing reaches up to the
+    # sign or the shelf.
+    h = RAIL_LEGS + 16
+    return svg(520, h, """
+<path d="M 14 16 L 14 {leg} M 506 16 L 506 {leg}" stroke="{o}" stroke-width="5" stroke-linecap="round"/>
+<rect x="2" y="{foot}" width="26" height="8" rx="4" fill="#c9c9d6" {w}/>
+<rect x="492" y="{foot}" width="26" height="8" rx="4" fill="#c9c9d6" {w}/>
+<rect x="10" y="8" width="500" height="16" rx="8" fill="#c9c9d6" {w}/>
+<rect x="16" y="10" width="488" height="4" rx="2" fill="#ffffff" opacity="0.7"/>
+""".format(o=O, w=W, leg=h - 8, foot=h - 10))
 
 
 def box_back():
@@ -311,10 +321,13 @@ def box_front():
 """.format(w=W, cream=CREAM, heart=heart(PINK, 160, 72, 0.55)))
 
 
-def shoe_piece(name):
+def shoe_piece(name, place=False):
+    """A piece of the shoe; `place`: its faded shape where it belongs on the shoe."""
     bbox = dict((p[0], p[1]) for p in PIECES)[name]
     x, y, w, h = bbox
     body = SHOE_PARTS[name]()
+    if place:
+        body = '<g opacity="0.45">%s</g>' % body
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%g %g %g %g">\n%s\n</svg>\n'
             % (w, h, x, y, w, h, body))
 
@@ -774,6 +787,8 @@ def shoe_making():
     children = [sprite("board", "board.png", BOARD_AT, z=0), sprite("mat", "mat.png", (440, 112), z=0)]
     for name, bbox, scattered, rot, z in PIECES:
         k = [p[0] for p in PIECES].index(name) + 1
+        # Where the piece goes: shown while it is the one to tap, until it lands there.
+        children.append(sprite("place%d" % k, "shoe/%sPlace.png" % name, piece_centre(bbox), visible=False, z=z))
         children.append(sprite("item%d" % k, "shoe/%s.png" % name, piece_centre(bbox), z=z))
     for c in range(3):
         children.append(sprite("Applyitem%d" % (c + 1), "Apply%d/1.png" % (c + 1), APPLY_AT[c],
@@ -799,6 +814,10 @@ def shoe_making():
                                                (a + 45, home, "inout")]))
         tracks.append(track(item, "rotation", [(0, 0), (8, 0), (45, rot, "out"), (a, rot), (a + 45, 0, "inout")]))
         tracks.append(track(item, "scale", [(0, 1.0)] + pulse(a - 32, a - 2, 1.0, 1.14)))
+        place = "place%d" % k
+        tracks.append(track(place, "visible", [(0, False), (a - 32, True), (a + 40, False)]))
+        tracks.append(track(place, "opacity", [(0, 255), (a - 32, 110), (a - 17, 255, "inout"), (a - 2, 110, "inout"),
+                                               (a, 180), (a + 40, 0)]))
     for c in range(3):
         a = 450 + 10 * c
         tracks.append(track("btn%d" % (c + 1), "scale", [(0, 0), (a, 0), (a + 25, 1.15, "out"), (a + 32, 1.0)]
@@ -813,10 +832,10 @@ def shoe_making():
 # ---------------------------------------------------------------- writing it out
 
 POP_TEXTS = {
-    "text1a.png": ["We have dresses", "to show! Tap the", "dress form!"],
+    "text1a.png": ["New dresses!", "Tap the", "dress form!"],
     "text1b.png": ["The shop loves", "them! Let's sign", "the contract."],
-    "text2a.png": ["Hooray! All six", "dresses are", "packed!"],
-    "text2b.png": ["Now let's make", "a pretty new", "shoe!"],
+    "text2a.png": ["Hooray!", "All packed!"],
+    "text2b.png": ["Now let's", "make a shoe!"],
 }
 
 
@@ -854,6 +873,7 @@ def main(argv):
         w("dress%d.svg" % d, hanger_dress(c, trim, pattern))
     for name in SHOE_PARTS:
         w("shoe/%s.svg" % name, shoe_piece(name))
+        w("shoe/%sPlace.svg" % name, shoe_piece(name, place=True))
     w("mat.svg", mat())
     w("board.svg", board())
     w("gridPanel.svg", grid_panel())

@@ -266,7 +266,7 @@ def bubble():
 
 
 def pop_text():
-    lines = ["Our room is messy!", "Tap the pink dress", "to put it away."]
+    lines = ["Our room is messy!", "Tap the", "pink dress!"]
     body = [_svg.text(140, 30 + 32 * i, s, 23) for i, s in enumerate(lines)]
     return _svg.svg(280, 104, "\n".join(body))
 
@@ -306,15 +306,14 @@ def tape():
 
 
 def table():
-    """A low white shelf table with two tiers, 350 x 340; the tiers' tops at y 40 and 190."""
+    """A white toy shelf with three tiers, 280 x 320; the tiers' tops at y 40, 170 and 300."""
     p = []
-    for x in (30, 312):
-        p.append(shape("rect", WOOD_DARK, x=x, y=40, width=18, height=290, rx=6))
-    p.append(shape("rect", WHITE, x=4, y=30, width=342, height=24, rx=10))
-    p.append(shape("rect", WHITE, x=4, y=180, width=342, height=24, rx=10))
-    p.append(line("M 18 54 L 332 54", 2.5, "#e8dcec"))
-    p.append(line("M 18 204 L 332 204", 2.5, "#e8dcec"))
-    return _svg.svg(350, 340, "\n".join(p))
+    for x in (22, 240):
+        p.append(shape("rect", WOOD_DARK, x=x, y=40, width=18, height=276, rx=6))
+    for y in TABLE_TIERS:
+        p.append(shape("rect", WHITE, x=4, y=y - 10, width=272, height=22, rx=10))
+        p.append(line("M 18 %d L 262 %d" % (y + 12, y + 12), 2.5, "#e8dcec"))
+    return _svg.svg(280, 320, "\n".join(p))
 
 
 def box_item(n):
@@ -431,12 +430,15 @@ def pulse(first, last, peak=1.16):
 # Where things are on the screen (the main file covers the design area).
 DRESSES = [((700, 352), -68, (370, 428)), ((830, 300), 24, (450, 428))]
 LITTER = [(296.43, 169.13), (235.52, 127.04), (109.81, 130.93), (626.25, 119.26), (442.09, 82.22)]
-DUST_AT = [(700, 172), (190, 176)]
+# Each patch lies by the tool that cleans it: the machine's (dust 1) at the left where it rests,
+# the floor brush's (dust 2) at the right under it.
+DUST_AT = [(190, 176), (700, 172)]
 MACHINE_HOME, BRUSH_HOME = (219.72, 217.38), (760.18, 385.45)
 MACHINE_OUT = (MACHINE_HOME[0] - 300, MACHINE_HOME[1])
 BRUSH_OUT = (BRUSH_HOME[0] + 340, BRUSH_HOME[1])  # wholly off the right edge
 BIN_START = (722, -330)
-GIRLS = [(1110, 40), (1110, 40), (-150, 40)]
+# Girls 1 and 2 slide in to x 775, far enough from the edge for girl 2's hair buns.
+GIRLS = [(1075, 40), (1075, 40), (-150, 40)]
 
 # Main timeline frames.
 MAIN_ANIMATIONS = {
@@ -537,16 +539,18 @@ def pop_scene():
 
 
 # The box file: root 960 x 640 over the design area, so "Box" and its items are in screen
-# space. The carton stands on the floor, the table with the eight things at the right.
+# space. The carton stands on the floor, the toy shelf with the eight things at the left, below
+# the window and clear of the bed.
 CARTON_X, CARTON_FRONT_Y = 450, 120
-TABLE_AT = (775, 210)          # the table's centre; its tiers' tops at y 340 and 190
-ITEM_XS = (655, 737, 819, 901)
-ITEM_ROWS = (380, 230)
+TABLE_AT = (142, 170)          # the shelf's centre; its tiers' tops at y 290, 160 and 30
+TABLE_TIERS = (40, 170, 300)   # the same tiers in the shelf picture (y down)
+ITEM_XS = (60, 142, 224)
+ITEM_ROWS = (330, 200, 70)
 BOX_FALL = 620
 
 
 def box_item_place(n):
-    return (ITEM_XS[(n - 1) % 4], ITEM_ROWS[(n - 1) // 4])
+    return (ITEM_XS[(n - 1) % 3], ITEM_ROWS[(n - 1) // 3])
 
 
 BOX_ANIMATIONS = {"Boxfallen": [0, 60], "RemoveTable": [900, 960]}
@@ -593,7 +597,7 @@ def box_scene():
     t.append(track("cartonBack", "visible", (0, True), (916, False)))
     t.append(track("tape", "scale", (924, (0, 1)), (940, (1, 1), "out")))
     t.append(track("table", "position", (900, TABLE_AT),
-                   (960, (TABLE_AT[0] + 560, TABLE_AT[1]), "in")))
+                   (960, (TABLE_AT[0] - 460, TABLE_AT[1]), "in")))
     return scene(root, BOX_ANIMATIONS, t)
 
 

@@ -57,6 +57,25 @@ const std::array<const char*, Level::kCategories> kApplyFolders = {
 
 constexpr Vec2 kHandAtBook{619, 346};
 
+// What the child is told at each step.
+const std::array<const char*, Level::kItems> kItemCues = {
+    "sounds/cues/level7/item1.mp3", "sounds/cues/level7/item2.mp3", "sounds/cues/level7/item3.mp3",
+    "sounds/cues/level7/item4.mp3", "sounds/cues/level7/item5.mp3"};
+// The book steps' lines, in kBook's order.
+const std::array<const char*, 4> kBookCues = {
+    "sounds/cues/level7/page1.mp3", "sounds/cues/level7/page2.mp3", "sounds/cues/level7/tick1.mp3",
+    "sounds/cues/level7/tick2.mp3"};
+constexpr const char* kScissorsLine = "sounds/scissor-cutting.mp3";  // says "Tap the scissors!"
+constexpr const char* kScissorsCue = "sounds/cues/level7/scissors.mp3";
+constexpr const char* kCategoryCue = "sounds/cues/level7/category.mp3";
+constexpr const char* kPatternCue = "sounds/cues/level7/pattern.mp3";
+constexpr const char* kDressTickCue = "sounds/cues/level7/dressTick.mp3";
+constexpr const char* kPentTickCue = "sounds/cues/level7/pentTick.mp3";
+// The girl's praise after an item lands ends before the next item's line (at most 3 s).
+constexpr double kAfterPraise = 3.1;
+// The first item is armed under the loading overlay: its cue waits until the overlay is gone.
+constexpr double kAfterOverlay = 5.0;
+
 }  // namespace
 
 ScenePtr GamePlayScenceDesigning::createScene() {
@@ -145,6 +164,8 @@ void GamePlayScenceDesigning::startLevel() {
     chain(*this).at(1.0, [this] {
         shopTimeline_->play("ItemAni1", true);
         itemEnabled[0] = true;
+        // The opening line said it under the overlay: the cue says it again.
+        cueItem(0, CueOptions().pause(kAfterOverlay));
         startIdleLoops();
     });
 }
@@ -200,7 +221,14 @@ void GamePlayScenceDesigning::levelTouchEnded(Vec2) {
         items_[i]->runAction(MoveTo::create(0.3, kShop[i].home));
         chain(*this).after(
             0.5, [this, i] { shopTimeline_->play("ItemAni" + std::to_string(i + 1), true); });
+        cueItem(i, CueOptions().saidAlready());
     }
+}
+
+// The item to drag into the trolley bobs and glows, and our hand drags it there.
+void GamePlayScenceDesigning::cueItem(int i, CueOptions options) {
+    options.dragOntoNode(trolley_).thenSay(kItemCues[i]);
+    cue(items_[i], Gesture::Drag, kItemCues[i], options);
 }
 
 // ---- phase 1: the shop
@@ -216,6 +244,7 @@ bool GamePlayScenceDesigning::pickItem(Vec2 p) {
         shopTimeline_->gotoFrameAndPause(kShop[i].restFrame);
         handHint()->setVisible(true);
         itemDragged[i] = true;
+        withdrawCue(items_[i]);
         return true;
     }
     return false;
@@ -238,7 +267,14 @@ void GamePlayScenceDesigning::dropItem(int i) {
         burst();
         itemEnabled[i + 1] = true;
         shopTimeline_->play("ItemAni" + std::to_string(i + 2), true);
-        playEffect(kShop[i].praise);
+        // A child quicker than the girl's praise: the new praise takes over from the last.
+        if (praise_) stopEffect(praise_);
+        praise_ = playEffect(kShop[i].praise);
+        // Shown at once, said once the praise is over.
+        cueItem(i + 1, CueOptions().saidAlready());
+    });
+    chain(*this).after(1.0 + kAfterPraise, [this, i] {
+        if (itemEnabled[i + 1] && !itemDragged[i + 1]) cueItem(i + 1);
     });
 }
 
@@ -250,14 +286,14 @@ void GamePlayScenceDesigning::talkAndOpenBook() {
     Sprite* hand = handHint();
     // clang-format off
     chain(*this)
-        .at(1.0,  [this] { playEffect("sounds/girlspeaking/5.mp3"); burst(); trolleyGirlTimeline_->gotoFrameAndPause(0); trolleyGirlIdle_->stopAllActions(); })
+        .at(1.0,  [this] { if (praise_) stopEffect(praise_); playEffect("sounds/girlspeaking/5.mp3"); burst(); trolleyGirlTimeline_->gotoFrameAndPause(0); trolleyGirlIdle_->stopAllActions(); })
         .at(3.0,  [this] { shop_->runAction(FadeOut::create(1.0)); trolleyGirl_->setVisible(false); mainNode()->setVisible(true); })
         .at(5.0,  [this, &scene] { playEffect("sounds/desigstart.mp3"); shop_->setVisible(false); scene.play("GirlComing", false); })
         .at(8.2,  [&scene] { scene.play("PopUpComing", false); })
         .at(9.2,  [this, &pop1] { talk(pop1, "sounds/dressdespop1.mp3", "lipAni"); })
         .at(15.2, [this, &pop1, &scene] { endTalk(pop1, 60); burst(); scene.play("PopUpOut", false); })
         .at(16.4, [&scene] { scene.play("SelectionBookComing", false); })
-        .at(17.4, [this, hand] { hand->setVisible(true); page1Ready = true; });
+        .at(17.4, [this, hand] { hand->setVisible(true); page1Ready = true; cueBook(0); });
     // clang-format on
 }
 
@@ -265,24 +301,34 @@ void GamePlayScenceDesigning::talkAndOpenBook() {
 
 void GamePlayScenceDesigning::turnBookPages(Vec2 p) {
     Sprite* hand = handHint();
-    for (const BookStep& step : kBook) {
+    for (size_t k = 0; k < kBook.size(); ++k) {
+        const BookStep& step = kBook[k];
         if (!(this->*step.ready) || !hits(bookNodes_[step.touched], p)) continue;
         hand->setVisible(false);
         this->*step.ready = false;
+        withdrawCue(bookNodes_[step.touched]);
         if (step.moveHand) hand->setPosition(step.handTo);
         if (step.lifted != kNone) bookNodes_[step.lifted]->setLocalZOrder(step.liftTo);
         playEffect(step.sound);
         bookTimeline_->play(step.anim, false);
         if (step.next) {
             bool Level::*next = step.next;
-            chain(*this).after(1.1, [this, hand, next] {
+            chain(*this).after(1.1, [this, hand, next, k] {
                 hand->setVisible(true);
                 this->*next = true;
+                cueBook(k + 1);
             });
         } else {
             bringDressCutting();
         }
     }
+}
+
+// Book step k: the page or tick box to tap. The level's own hand points at all but the last.
+void GamePlayScenceDesigning::cueBook(size_t k) {
+    CueOptions options;
+    if (k + 1 < kBook.size()) options.levelHand();
+    cue(bookNodes_[kBook[k].touched], Gesture::Tap, kBookCues[k], options);
 }
 
 // From tick 2.
@@ -294,7 +340,7 @@ void GamePlayScenceDesigning::bringDressCutting() {
         .at(1.5, [this, &scene] { burst(); scene.play("SelectionBookOut", false); })
         .at(3.5, [&scene] { scene.play("DressCuttingComing", false); })
         .at(4.7, [&dress] { dress.play("ScissorComing", false); })
-        .at(5.8, [this, &dress] { playEffect("sounds/scissor-cutting.mp3"); dress.play("ScissorAni", true); dressScissorsReady = true; });
+        .at(5.8, [this, &dress] { cueScissors(dressScissors_); dress.play("ScissorAni", true); dressScissorsReady = true; });
     // clang-format on
 }
 
@@ -303,6 +349,7 @@ void GamePlayScenceDesigning::bringDressCutting() {
 void GamePlayScenceDesigning::cutDress() {
     Timeline& scene = *mainTimeline();
     Timeline& dress = *dressTimeline_;
+    withdrawCue(dressScissors_);
     playEffect("sounds/selection.mp3");
     dress.stop();
     dress.gotoFrameAndPause(80);
@@ -315,11 +362,12 @@ void GamePlayScenceDesigning::cutDress() {
     chain(*this)
         .at(11.0, [this, &scene] { burst(); scene.play("DressBgOut", false); })
         .at(12.5, [&scene] { scene.play("DressButtonComing", false); })
-        .at(13.6, [this, &scene] { scene.play("ButtonAni", true); for (int c = 0; c < 3; ++c) categoryEnabled[c] = true; dressTickReady = true; });
+        .at(13.6, [this, &scene] { scene.play("ButtonAni", true); for (int c = 0; c < 3; ++c) categoryEnabled[c] = true; dressTickReady = true; cueDesign(); });
     // clang-format on
 }
 
 void GamePlayScenceDesigning::finishDress() {
+    closeGrid();
     Timeline& scene = *mainTimeline();
     Timeline& pop2 = *popUpTimelines_[1];
     Timeline& pent = *pentTimeline_;
@@ -337,7 +385,7 @@ void GamePlayScenceDesigning::finishDress() {
         .at(4.1, [&pop2, &scene] { endTalk(pop2, 60); scene.play("PopUpOut1", false); })
         .at(5.2, [&scene] { scene.play("PentBgComing", false); })
         .at(6.3, [&pent] { pent.play("ScissorComing", false); })
-        .at(7.4, [this, &pent] { pent.play("ScissorAni", true); playEffect("sounds/scissor-cutting.mp3"); pentScissorsReady = true; });
+        .at(7.4, [this, &pent] { pent.play("ScissorAni", true); cueScissors(pentScissors_); pentScissorsReady = true; });
     // clang-format on
 }
 
@@ -346,6 +394,7 @@ void GamePlayScenceDesigning::finishDress() {
 void GamePlayScenceDesigning::cutPent() {
     Timeline& scene = *mainTimeline();
     Timeline& pent = *pentTimeline_;
+    withdrawCue(pentScissors_);
     pent.stop();
     pent.gotoFrameAndPause(70);
     pent.play("ScissorCutting", false);
@@ -355,11 +404,12 @@ void GamePlayScenceDesigning::cutPent() {
     // clang-format off
     chain(*this)
         .at(11.0, [this, &scene] { burst(); scene.play("PentButtonComing", false); })
-        .at(12.2, [this, &scene] { scene.play("PentButtonAni", true); for (int c = 3; c < 6; ++c) categoryEnabled[c] = true; cameraReady = true; pentTickReady = true; });
+        .at(12.2, [this, &scene] { scene.play("PentButtonAni", true); for (int c = 3; c < 6; ++c) categoryEnabled[c] = true; cameraReady = true; pentTickReady = true; cueDesign(); });
     // clang-format on
 }
 
 void GamePlayScenceDesigning::finishPent() {
+    closeGrid();
     Timeline& scene = *mainTimeline();
     playEffect("sounds/selection.mp3");
     playEffect("sounds/touch-on-tick.mp3");
@@ -376,6 +426,34 @@ void GamePlayScenceDesigning::finishPent() {
 }
 
 // ---- the item grid
+
+// A tick pressed while the list is open: the list goes first, so its cells cannot decorate the
+// finished piece.
+void GamePlayScenceDesigning::closeGrid() {
+    gridOpen = false;
+    gridFunOut();
+    withdrawCue(tickButton_);  // and its line
+    withdrawCues();
+}
+
+// The scissors' sound ("Tap the scissors!") comes with their cue, so a tap cuts it short.
+void GamePlayScenceDesigning::cueScissors(Node* scissors) {
+    cue(scissors, Gesture::Tap, kScissorsLine, CueOptions().thenSay(kScissorsCue));
+}
+
+// While a piece is designed: the next category not used yet, then the tick. Only the first
+// button's cue speaks at once; later ones speak if the child waits.
+void GamePlayScenceDesigning::cueDesign() {
+    const int first = dressTickReady ? 0 : 3;
+    for (int c = first; c < first + 3; ++c) {
+        if (decorated_[c]) continue;
+        CueOptions options;
+        if (c != first) options.saidAlready().thenSay(kCategoryCue);
+        cue(buttons_[c], Gesture::Tap, kCategoryCue, options);
+        return;
+    }
+    cue(tickButton_, Gesture::Tap, dressTickReady ? kDressTickCue : kPentTickCue);
+}
 
 // The trousers' buttons stand where the dress's were: a button shrunk to nothing is not there.
 bool GamePlayScenceDesigning::isShown(const Node* node) {
@@ -397,11 +475,15 @@ int GamePlayScenceDesigning::findCategory(Vec2 p) const {
 }
 
 void GamePlayScenceDesigning::chooseCategory(int c) {
+    for (Node* b : buttons_) withdrawCue(b);
+    withdrawCue(tickButton_);
     gridCategory_ = c;  // the page stays where it was
     gridPanel_->setVisible(true);
     gridFun();
     playEffect("selection.mp3");
     gridOpen = true;
+    // The list itself glows: any of its patterns will do.
+    cue(gridPanel_, Gesture::Tap, kPatternCue);
 }
 
 // The next-page arrow (0) before the previous-page arrow (1), or -1.
@@ -428,10 +510,14 @@ void GamePlayScenceDesigning::applyCell(Vec2 p) {
             const int n = kSlots * page + s + 1;
             gridOpen = false;
             applied = true;
+            decorated_[c] = true;
             playEffect("dressapply-items.mp3");
+            // From the cell where it is drawn, before the list stops bobbing.
             updateTexture(c, std::string(kApplyFolders[c]) + std::to_string(n) + ".png", cell,
                           targets_[c]);
+            withdrawCue(gridPanel_);
             gridFunOut();
+            cueDesign();
             return;
         }
 }

@@ -68,6 +68,11 @@ private:
     void finishDress();
     void cutPent();
     void finishPent();
+    void closeGrid();
+    void cueItem(int i, CueOptions options = {});
+    void cueBook(size_t step);
+    void cueScissors(qm::Node* scissors);
+    void cueDesign();
     int findCategory(qm::Vec2 point) const;
     void chooseCategory(int category);
     int findArrow(qm::Vec2 point);
@@ -100,4 +105,6 @@ private:
     std::array<qm::Node*, kCategories> buttons_{};
     std::array<qm::Node*, 2> gridArrows_{};  // next page, previous page
     std::array<qm::Sprite*, kCategories> targets_{};
+    std::array<bool, kCategories> decorated_{};  // a picture applied in this category
+    unsigned praise_ = 0;                        // the girl's last praise in the shop
 };

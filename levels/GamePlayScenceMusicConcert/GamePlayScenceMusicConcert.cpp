@@ -15,6 +15,14 @@ namespace {
 // The two name bars on the card, in the card's space.
 constexpr Vec2 kNameBarAt[2] = {{249.84f, 338.44f}, {266.58f, 210.82f}};
 
+// Beside the second model's head, pointing at her: higher up it would cover the home button.
+constexpr Vec2 kHandAtGirl4{686, 478};
+
+// What the child is told at each step.
+std::string cueLine(const char* name) {
+    return std::string("sounds/cues/level10/") + name + ".mp3";
+}
+
 }  // namespace
 
 ScenePtr GamePlayScenceMusicConcert::createScene() {
@@ -85,7 +93,7 @@ void GamePlayScenceMusicConcert::startLevel() {
         .after(1.0, [this, &pop1] { talk(pop1, "sounds/muspop1.mp3", "lipAni"); })
         .after(2.0, [&pop1, &scene] { endTalk(pop1, 60); scene.play("PoUpOut", false); })
         .after(2.5, [&scene] { scene.play("GirlOut", false); })
-        .after(1.2, [this, hand] { burst(); hand->setVisible(true); girl3Callable = true; });
+        .after(1.2, [this, hand] { burst(); hand->setVisible(true); girl3Callable = true; cue(girls_[2], Gesture::Tap, cueLine("girl3"), CueOptions().levelHand()); });
     // clang-format on
 
     // Idle loops on the boy and the two girls who open the show, until the screen goes.
@@ -99,12 +107,15 @@ void GamePlayScenceMusicConcert::levelTouchBegan(Vec2 p) {
     trailAt(p);
     if (girl3Callable && hits(girls_[2], p)) {
         girl3Callable = false;
+        withdrawCue(girls_[2]);
         callModel(3);
     } else if (girl4Callable && hits(girls_[3], p)) {
         girl4Callable = false;
+        withdrawCue(girls_[3]);
         callModel(4);
     } else if (cardButtonEnabled && hits(buttons_[0], p)) {
         cardButtonEnabled = false;
+        withdrawCue(buttons_[0]);
         playEffect("sounds/selection.mp3");
         Timeline& scene = *mainTimeline();
         scene.stop();
@@ -116,15 +127,19 @@ void GamePlayScenceMusicConcert::levelTouchBegan(Vec2 p) {
             .after(1.0, [this, &scene] {
                 scene.play("PencilbtnAni", true);
                 pencilButtonEnabled = true;
+                cue(buttons_[1], Gesture::Tap, cueLine("pencilButton"));
             });
     } else if (pencilButtonEnabled && hits(buttons_[1], p)) {
         pencilButtonEnabled = false;
+        withdrawCue(buttons_[1]);
         writeFirstName();
     } else if (magazineButtonEnabled && hits(buttons_[2], p)) {
         magazineButtonEnabled = false;
+        withdrawCue(buttons_[2]);
         openMagazine();
     } else if (pencilEnabled && hits(pencil_, p)) {
         pencilEnabled = false;
+        withdrawCue(pencil_);
         writeSecondName();
     }
 }
@@ -136,15 +151,18 @@ void GamePlayScenceMusicConcert::callModel(int model) {
     Sprite* hand = handHint();
     playEffect("sounds/selection.mp3");
     hand->setVisible(false);
+    unsigned steps = 0;
     if (model == 3) {
-        hand->setPosition(741, 531);
-        playEffect("sounds/taking-step.mp3");
+        hand->setPosition(kHandAtGirl4);
+        steps = playEffect("sounds/taking-step.mp3");
         scene.play("GirlComing1", false);
     } else {
         scene.play("GirlComing2", false);
-        playEffect("sounds/taking-step.mp3");
+        steps = playEffect("sounds/taking-step.mp3");
     }
-    chain(*this).after(1.0, [this] { stopAllEffect(); });
+    // The footsteps end with her walk; stopping every sound here cut her "Hello, everyone!",
+    // begun half a second before, after its first word.
+    chain(*this).after(1.0, [this, steps] { stopEffect(steps); });
     chain(*this).after(0.5, [this, &figure] {
         playEffect("sounds/in-fashion-show-helo.mp3");
         figure.play("HandAni", false);
@@ -154,6 +172,7 @@ void GamePlayScenceMusicConcert::callModel(int model) {
             burst();
             hand->setVisible(true);
             girl4Callable = true;
+            cue(girls_[3], Gesture::Tap, cueLine("girl4"), CueOptions().levelHand());
         });
     } else {
         announceCard();
@@ -171,7 +190,7 @@ void GamePlayScenceMusicConcert::announceCard() {
         .at(11.5, [this, &pop2] { talk(pop2, "sounds/muspop2.mp3", "lipAni"); })
         .at(16.5, [&pop2, &scene] { endTalk(pop2, 60); scene.play("boyPopUpOut", false); })
         .at(18.0, [&scene] { scene.play("CardbtnComing", false); })
-        .at(19.2, [this, &scene] { playEffect("sounds/new-contract.mp3"); burst(); scene.play("CardbtnAni", true); cardButtonEnabled = true; });
+        .at(19.2, [this, &scene] { playEffect("sounds/new-contract.mp3"); burst(); scene.play("CardbtnAni", true); cardButtonEnabled = true; cue(buttons_[0], Gesture::Tap, cueLine("card")); });
     // clang-format on
 }
 
@@ -189,6 +208,8 @@ void GamePlayScenceMusicConcert::writeFirstName() {
     chain(*this).after(2.5, [this] {
         cardTimeline_->play("PencilAni", true);
         pencilEnabled = true;
+        // The green button has gone: the second name is written with the pencil on the card.
+        cue(pencil_, Gesture::Tap, cueLine("pencil"));
     });
 }
 
@@ -211,6 +232,7 @@ void GamePlayScenceMusicConcert::writeSecondName() {
         .after(1.0, [this, &scene] {
             scene.play("MaginzeAni", true);
             magazineButtonEnabled = true;
+            cue(buttons_[2], Gesture::Tap, cueLine("magazine"));
         });
 }
 
@@ -229,7 +251,7 @@ void GamePlayScenceMusicConcert::openMagazine() {
         .after(1.5, [&scene] { scene.play("PopUplastComing", false); })
         .after(1.0, [this, &pop3] { talk(pop3, "sounds/muspop3.mp3", "lipAni"); })
         .after(5.0, [&pop3, &scene] { endTalk(pop3, 60); scene.play("PopUplastout", false); })
-        .after(1.1, [this] { shakeNodeEase(cameraButton(), 10, 0, 0.3f); })
+        .after(1.1, [this] { shakeNodeEase(cameraButton(), 10, 0, 0.3f); cueCamera(); })
         .wait(4.1);
     // clang-format on
 }
@@ -239,10 +261,18 @@ void GamePlayScenceMusicConcert::fillNameBar(int n, float delay) {
         Sequence::create(DelayTime::create(delay), ProgressFromTo::create(2.0, 0, 100)));
 }
 
-// The camera is the way out at any moment: everything still pending stops first.
+// The last line has asked for the photo. The camera shakes by itself: its cue does not bob it.
+void GamePlayScenceMusicConcert::cueCamera() {
+    cameraCued_ = true;
+    cue(cameraButton(), Gesture::Tap, "",
+        CueOptions().saidAlready().thenSay(cueLine("camera")).noBob());
+}
+
+// The camera is the way out at any moment. The show's pending steps are stopped only once the
+// photo has worked: a failed one leaves the show to go on.
 void GamePlayScenceMusicConcert::cameraTapped() {
+    withdrawCue(cameraButton());
     disableSceneTouch();
-    stopAllActions();
     stopAllEffect();
     dispatcher().removeEventListenersForTarget(this, true);
     forwardButtonTapped();
@@ -250,6 +280,7 @@ void GamePlayScenceMusicConcert::cameraTapped() {
 
 void GamePlayScenceMusicConcert::onScreenShot(bool succeeded, const std::string&) {
     if (succeeded) {
+        stopAllActions();
         runner().replaceScene(GamePlaySceneSnapShot::createScene(), 0.8f);
         return;
     }
@@ -257,4 +288,5 @@ void GamePlayScenceMusicConcert::onScreenShot(bool succeeded, const std::string&
     LevelFrame::onScreenShot(false, "");
     addTouchListener();
     enableSceneTouch();
+    if (cameraCued_) cueCamera();
 }

@@ -42,6 +42,7 @@ private:
     void openMagazine();
     // Fills a name bar from 0 % to 100 % in 2 s, after `delay`.
     void fillNameBar(int n, float delay);
+    void cueCamera();
 
     std::array<qm::Node*, 4> girls_{};  // "girl1" .. "girl3", "girl4"
     std::array<qm::TimelinePtr, 4> girlTimelines_;
@@ -57,4 +58,5 @@ private:
     qm::Node* card_ = nullptr;
     qm::Node* pencil_ = nullptr;
     std::array<qm::ProgressBar*, 2> nameBars_{};
+    bool cameraCued_ = false;  // the show has asked for the photo
 };

@@ -47,11 +47,19 @@ constexpr int kMachineSoundMove = 10;  // the machine's loop starts at this move
 constexpr int kBrushSoundEvery = 60;
 
 constexpr Vec2 kHandAtDress2{847, 274};
-constexpr Vec2 kHandAtDust1{715, 164};
-constexpr Vec2 kHandAtDust2{204, 164};
+// Each dust patch lies by the tool that cleans it (the machine's at the left, the brush's at the
+// right), and the hand points at the patch of the tool in play.
+constexpr Vec2 kHandAtDust1{204, 164};
+constexpr Vec2 kHandAtDust2{715, 164};
 constexpr Vec2 kDustBinPlace{722, 22};
 
 std::string numbered(const char* text, int n) { return text + std::to_string(n); }
+
+// What the child is told at each step.
+std::string cueLine(const char* name, int n) {
+    return "sounds/cues/level9/" + numbered(name, n) + ".mp3";
+}
+constexpr const char* kBoxLine = "sounds/fill-that-box.mp3";  // "... Tap the teddy bear."
 
 }  // namespace
 
@@ -101,7 +109,7 @@ void GamePlayScenceRoomCleaning::startLevel() {
         .at(1.1, [&scene] { scene.play("PopComing1", false); })
         .at(2.1, [this, &pop] { talk(pop, "sounds/girl-1.mp3", "lipAni"); })
         .at(6.1, [this, &pop, &scene] { endTalk(pop, 60); burst(); scene.play("PopOut1", false); })
-        .at(7.2, [this, hand] { hand->setVisible(true); dressReady[0] = true; });
+        .at(7.2, [this, hand] { hand->setVisible(true); dressReady[0] = true; cue(dresses_[0], Gesture::Tap, cueLine("dress", 1), CueOptions().levelHand()); });
     // clang-format on
 }
 
@@ -126,7 +134,7 @@ void GamePlayScenceRoomCleaning::levelTouchBegan(Vec2 p) {
         }
     for (int i = 0; i < 2; ++i)
         if (brushReady[i] && hits(brushes_[i], p)) {
-            pickUpBrush(i);
+            pickUpBrush(i, p);
             return;
         }
     for (int i = 0; i < 8; ++i)
@@ -160,6 +168,7 @@ void GamePlayScenceRoomCleaning::levelTouchEnded(Vec2) {
         itemDragged[i] = false;
         litter_[i]->runAction(MoveTo::create(0.3, kLitter[i].home));
         chain(*this).after(0.3, [&scene, i] { scene.play(numbered("itemAni", i + 1), true); });
+        cueLitter(i, CueOptions().saidAlready());
     }
     for (int i = 0; i < 2; ++i)
         if (brushDragged[i]) releaseBrush(i);
@@ -170,6 +179,7 @@ void GamePlayScenceRoomCleaning::levelTouchEnded(Vec2) {
 void GamePlayScenceRoomCleaning::tapDress(int i) {
     Timeline& scene = *mainTimeline();
     Sprite* hand = handHint();
+    withdrawCue(dresses_[i]);
     hand->setVisible(false);
     if (i == 0) {
         hand->setPosition(kHandAtDress2);
@@ -178,6 +188,7 @@ void GamePlayScenceRoomCleaning::tapDress(int i) {
         chain(*this).after(1.1, [this, hand] {
             hand->setVisible(true);
             dressReady[1] = true;
+            cue(dresses_[1], Gesture::Tap, cueLine("dress", 2), CueOptions().levelHand());
         });
         return;
     }
@@ -190,7 +201,7 @@ void GamePlayScenceRoomCleaning::tapDress(int i) {
         .after(1.0, [this, &girl1] { playEffect("sounds/girlspeaking/4.mp3"); girl1.play("HeadAni", false); })
         .after(3.0, [this] { slideGirl(0, 300); })
         .after(1.0, [this] { dustBin_->runAction(EaseElasticInOut::create(MoveTo::create(1.0, kDustBinPlace))); })
-        .after(1.0, [this, &scene] { scene.play("itemAni1", true); itemReady[0] = true; });
+        .after(1.0, [this, &scene] { scene.play("itemAni1", true); itemReady[0] = true; cueLitter(0); });
     // clang-format on
 }
 
@@ -204,6 +215,19 @@ void GamePlayScenceRoomCleaning::pickUpLitter(int i) {
     scene.gotoFrameAndPause(kLitter[i].pickUpFrame);
     handHint()->setVisible(true);
     itemDragged[i] = true;
+    withdrawCue(litter_[i]);
+}
+
+// The piece of litter to throw away bobs and glows, and our hand drags it into the bin.
+void GamePlayScenceRoomCleaning::cueLitter(int i, CueOptions options) {
+    options.dragOntoNode(dustBin_).thenSay(cueLine("litter", i + 1));
+    cue(litter_[i], Gesture::Drag, cueLine("litter", i + 1), options);
+}
+
+// The tool rests on its own dust: our hand rubs it back and forth there.
+void GamePlayScenceRoomCleaning::cueTool(int i, CueOptions options) {
+    options.thenSay(cueLine("tool", i + 1));
+    cue(brushes_[i], Gesture::Rub, cueLine("tool", i + 1), options);
 }
 
 void GamePlayScenceRoomCleaning::dropLitter(int i) {
@@ -219,6 +243,7 @@ void GamePlayScenceRoomCleaning::dropLitter(int i) {
         chain(*this).after(1.1, [this, &scene, i] {
             scene.play(numbered("itemAni", i + 2), true);
             itemReady[i + 1] = true;
+            cueLitter(i + 1);
         });
         return;
     }
@@ -231,20 +256,24 @@ void GamePlayScenceRoomCleaning::dropLitter(int i) {
         .after(1.0, [this, &girl3] { playEffect("sounds/girlspeaking/5.mp3"); girl3.play("HandAni", false); })
         .after(3.0, [this, &scene] { slideGirl(2, -300); scene.play("DustBinRemove", false); burst(); })
         .after(1.1, [&scene] { scene.play("MachineComing1", false); })
-        .after(1.0, [this, &scene] { scene.play("MachineAni", true); brushReady[0] = true; });
+        .after(1.0, [this, &scene] { scene.play("MachineAni", true); brushReady[0] = true; cueTool(0); });
     // clang-format on
 }
 
 // ---- the cleaning machine and the floor brush
 
-void GamePlayScenceRoomCleaning::pickUpBrush(int i) {
+void GamePlayScenceRoomCleaning::pickUpBrush(int i, Vec2 p) {
     playEffect("sounds/selection.mp3");
     Timeline& scene = *mainTimeline();
     if (i == 1) brushes_[1]->setAnchorPoint(kBrushHeldAnchor);
     scene.stop();
     scene.gotoFrameAndPause(kTools[i].pickUpFrame);
+    // Held by its middle, it comes to the finger at once (after the rest pose, which puts it
+    // home) rather than hanging its own length away until the first move.
+    if (i == 1) brushes_[1]->setPosition(p);
     handHint()->setVisible(true);
     brushDragged[i] = true;
+    withdrawCue(brushes_[i]);
 }
 
 void GamePlayScenceRoomCleaning::rubMachine() {
@@ -278,7 +307,7 @@ void GamePlayScenceRoomCleaning::finishMachine() {
     chain(*this)
         .after(0.3, [machine] { machine->runAction(MoveBy::create(1.0, kTools[0].leaveBy)); machine->runAction(FadeOut::create(0.8)); })
         .after(1.0, [this, &scene] { burst(); scene.play("BrushComing", false); })
-        .after(1.1, [this, &scene] { scene.play("BrushAni", true); brushReady[1] = true; });
+        .after(1.1, [this, &scene] { scene.play("BrushAni", true); brushReady[1] = true; cueTool(1); });
     // clang-format on
 }
 
@@ -314,7 +343,7 @@ void GamePlayScenceRoomCleaning::finishFloorBrush() {
         .after(3.0, [this] { slideGirl(1, 300); })
         .after(1.1, [this] { boxPacking_->runAction(FadeIn::create(1.0)); })
         .after(1.0, [&box] { box.play("Boxfallen", false); })
-        .after(2.0, [this, &box] { playEffect("sounds/fill-that-box.mp3"); box.play("ItemAni1", true); boxItemReady[0] = true; });
+        .after(2.0, [this, &box] { cue(boxItems_[0], Gesture::Tap, kBoxLine, CueOptions().thenSay(cueLine("box", 1))); box.play("ItemAni1", true); boxItemReady[0] = true; });
     // clang-format on
 }
 
@@ -335,12 +364,14 @@ void GamePlayScenceRoomCleaning::releaseBrush(int i) {
     brushes_[i]->runAction(MoveTo::create(0.3, kTools[i].home));
     const char* idle = kTools[i].idle;
     chain(*this).after(0.3, [&scene, idle] { scene.play(idle, true); });
+    cueTool(i, CueOptions().saidAlready());
 }
 
 // ---- the box
 
 void GamePlayScenceRoomCleaning::packBoxItem(int i) {
     Timeline& box = *boxTimeline_;
+    withdrawCue(boxItems_[i]);
     playEffect("sounds/selection.mp3");
     box.play(numbered("MoveItem", i + 1), false);
     boxItemReady[i] = false;
@@ -349,6 +380,7 @@ void GamePlayScenceRoomCleaning::packBoxItem(int i) {
         chain(*this).after(1.0, [this, &box, i] {
             box.play(numbered("ItemAni", i + 2), true);
             boxItemReady[i + 1] = true;
+            cue(boxItems_[i + 1], Gesture::Tap, cueLine("box", i + 2));
         });
         return;
     }

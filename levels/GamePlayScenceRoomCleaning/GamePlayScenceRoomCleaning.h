@@ -44,7 +44,7 @@ private:
     void tapDress(int i);
     void pickUpLitter(int i);
     void dropLitter(int i);
-    void pickUpBrush(int i);
+    void pickUpBrush(int i, qm::Vec2 point);
     void rubMachine();
     void rubFloorBrush();
     void finishMachine();
@@ -52,6 +52,8 @@ private:
     void releaseBrush(int i);
     void packBoxItem(int i);
     void slideGirl(int i, float dx);
+    void cueLitter(int i, CueOptions options = {});
+    void cueTool(int i, CueOptions options = {});
 
     std::array<qm::Node*, 3> girls_{};
     std::array<qm::TimelinePtr, 3> girlTimelines_;

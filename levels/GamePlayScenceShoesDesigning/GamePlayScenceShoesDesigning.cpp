@@ -32,6 +32,12 @@ const Vec2 kHandAtDummy2{518, 411};
 
 std::string numbered(const char* name, int n) { return name + std::to_string(n); }
 
+// What the child is told at each step.
+std::string cueLine(const char* name) { return std::string("sounds/cues/level8/") + name + ".mp3"; }
+std::string cueLine(const char* name, int n) { return cueLine((name + std::to_string(n)).c_str()); }
+constexpr const char* kStampLine = "sounds/stampstr.mp3";         // "Now tap the stamp!"
+constexpr const char* kPackingLine = "sounds/packing-start.mp3";  // "Tap the dresses ..."
+
 }  // namespace
 
 ScenePtr GamePlayScenceShoesDesigning::createScene() {
@@ -126,7 +132,7 @@ void GamePlayScenceShoesDesigning::startLevel() {
         .at(2.1, [&scene] { scene.play("PopComing1", false); })
         .at(3.1, [this, &pop1] { talk(pop1, "sounds/shoesdesigpop1.mp3", "lipAni"); })
         .at(6.1, [this, &pop1, &scene] { endTalk(pop1, 60); burst(); scene.play("PopOut1", false); })
-        .at(7.2, [this, &pop1, hand] { pop1.play("ShowNextText", false); hand->setVisible(true); dummyReady[0] = true; });
+        .at(7.2, [this, &pop1, hand] { pop1.play("ShowNextText", false); hand->setVisible(true); dummyReady[0] = true; cue(dummies_[0], Gesture::Tap, cueLine("dummy1"), CueOptions().levelHand()); });
     // clang-format on
 
     for (int i = 0; i < 3; ++i) idleLoop(*girls_[i], *girlTimelines_[i], kIdle[i]);
@@ -148,10 +154,14 @@ void GamePlayScenceShoesDesigning::levelTouchBegan(Vec2 p) {
     for (int c = 0; c < 3; ++c) {
         Node* button = categoryButtons_[c];
         if (categoryReady[c] && button->isVisible() && hits(button, p)) {
+            for (Node* b : categoryButtons_) withdrawCue(b);
+            withdrawCue(tickButton_);
             gridCategory_ = c;  // the page stays where it was
             gridPanel_->setVisible(true);
             gridFun();
             playEffect("selection.mp3");
+            // The list itself glows: any of its pictures will do.
+            cue(gridPanel_, Gesture::Tap, cueLine("pattern"));
             gridOpen = true;
             leaveTouchUnclaimed();  // no release handling for this touch
             return;
@@ -164,6 +174,7 @@ void GamePlayScenceShoesDesigning::levelTouchBegan(Vec2 p) {
 
 void GamePlayScenceShoesDesigning::tapDummy(int i) {
     dummyReady[i] = false;
+    withdrawCue(dummies_[i]);
     Sprite* hand = handHint();
     playEffect("sounds/selection.mp3");
     hand->setVisible(false);
@@ -177,6 +188,7 @@ void GamePlayScenceShoesDesigning::tapDummy(int i) {
             burst();
             hand->setVisible(true);
             dummyReady[1] = true;
+            cue(dummies_[1], Gesture::Tap, cueLine("dummy2"), CueOptions().levelHand());
         });
         return;
     }
@@ -189,7 +201,7 @@ void GamePlayScenceShoesDesigning::tapDummy(int i) {
         .at(3.0, [this, &pop1] { talk(pop1, "sounds/shoesdesigpop2.mp3", "lipAni1"); })
         .at(7.0, [&pop1, &scene] { endTalk(pop1, 160); scene.play("PopOutAgain1", false); })
         .at(8.5, [this, &scene] { burst(); scene.play("CardButtonComing", false); })
-        .at(9.6, [this, &scene] { scene.play("CardButtonAni", true); cardReady = true; });
+        .at(9.6, [this, &scene] { scene.play("CardButtonAni", true); cardReady = true; cue(toolButtons_[0], Gesture::Tap, cueLine("card")); });
     // clang-format on
 }
 
@@ -197,9 +209,11 @@ void GamePlayScenceShoesDesigning::tapDummy(int i) {
 
 void GamePlayScenceShoesDesigning::tapCard() {
     cardReady = false;
+    withdrawCue(toolButtons_[0]);
     Timeline& scene = *mainTimeline();
     playEffect("sounds/selection.mp3");
-    playEffect("sounds/contractsign.mp3");
+    // It asks for the pencil, and stops when the pencil is tapped.
+    contractLine_ = playEffect("sounds/contractsign.mp3");
     scene.stop();
     scene.gotoFrameAndPause(420);
     cardBg_->runAction(FadeIn::create(0.5));
@@ -207,11 +221,15 @@ void GamePlayScenceShoesDesigning::tapCard() {
     chain(*this).after(1.1, [this, &scene] {
         scene.play("PencilButtonAni", true);
         pencilReady = true;
+        cue(toolButtons_[1], Gesture::Tap, "",
+            CueOptions().saidAlready().thenSay(cueLine("pencil")));
     });
 }
 
 void GamePlayScenceShoesDesigning::tapPencil() {
     pencilReady = false;
+    withdrawCue(toolButtons_[1]);
+    stopEffect(contractLine_);
     Timeline& scene = *mainTimeline();
     Timeline& contract = *contractTimeline_;
     playEffect("sounds/selection.mp3");
@@ -232,12 +250,13 @@ void GamePlayScenceShoesDesigning::tapPencil() {
         })
         .at(3.5, [this] { stopAllEffect(); })
         .at(5.0, [&scene] { scene.play("PencilButtonOut", false); })
-        .at(7.0, [this, &scene] { scene.play("StamButtonAni", true); playEffect("sounds/stampstr.mp3"); stampReady = true; });
+        .at(7.0, [this, &scene] { scene.play("StamButtonAni", true); cue(toolButtons_[2], Gesture::Tap, kStampLine); stampReady = true; });
     // clang-format on
 }
 
 void GamePlayScenceShoesDesigning::tapStamp() {
     stampReady = false;
+    withdrawCue(toolButtons_[2]);
     Timeline& scene = *mainTimeline();
     Timeline& contract = *contractTimeline_;
     Timeline& pack = *packTimeline_;
@@ -251,7 +270,7 @@ void GamePlayScenceShoesDesigning::tapStamp() {
     chain(*this)
         .at(3.1, [&contract] { contract.play("Removecard", false); })
         .at(4.3, [this, &pack] { girls_[2]->setVisible(false); pack.play("BoxAndDressComing", false); })
-        .at(6.3, [this, &pack] { playEffect("sounds/packing-start.mp3"); pack.play("DressAni1", true); dressReady[0] = true; });
+        .at(6.3, [this, &pack] { cue(dresses_[0], Gesture::Tap, kPackingLine, CueOptions().thenSay(cueLine("dress", 1))); pack.play("DressAni1", true); dressReady[0] = true; });
     // clang-format on
 }
 
@@ -259,6 +278,7 @@ void GamePlayScenceShoesDesigning::tapStamp() {
 
 void GamePlayScenceShoesDesigning::packDress(int d) {
     dressReady[d] = false;
+    withdrawCue(dresses_[d]);
     Timeline& pack = *packTimeline_;
     playEffect("sounds/selection.mp3");
     pack.stop();
@@ -276,11 +296,13 @@ void GamePlayScenceShoesDesigning::packDress(int d) {
                 burst();
                 pack.play("DressAni4", true);
                 dressReady[3] = true;
+                cue(dresses_[3], Gesture::Tap, cueLine("dress", 4));
             });
     } else {
         chain(*this).at(2.0, [this, &pack, next] {
             pack.play(numbered("DressAni", next + 1), true);
             dressReady[next] = true;
+            cue(dresses_[next], Gesture::Tap, cueLine("dress", next + 1));
         });
     }
 }
@@ -302,8 +324,8 @@ void GamePlayScenceShoesDesigning::packingDoneTalk() {
         .at(9.3,  [this, &pop2] { talk(pop2, "sounds/shoesdesigpop4.mp3", "lipAni1"); })
         .at(11.3, [&pop2, &scene] { endTalk(pop2, 160); scene.play("PopUpOut2Again", false); })
         .at(12.8, [&scene] { scene.play("ShoesComing", false); })
-        .at(13.8, [this, &shoe] { playEffect("sounds/startshoesmaking.mp3"); shoe.play("ShoesBroken", false); })
-        .at(15.0, [this, &shoe] { shoe.play("Shoes1", true); pieceReady[0] = true; });
+        .at(13.8, [this, &shoe] { shoeLine_ = playEffect("sounds/startshoesmaking.mp3"); shoe.play("ShoesBroken", false); })
+        .at(15.0, [this, &shoe] { shoe.play("Shoes1", true); pieceReady[0] = true; cue(pieces_[0], Gesture::Tap, "", CueOptions().saidAlready().thenSay(cueLine("piece", 1))); });
     // clang-format on
 }
 
@@ -311,6 +333,9 @@ void GamePlayScenceShoesDesigning::packingDoneTalk() {
 
 void GamePlayScenceShoesDesigning::fixPiece(int k) {
     pieceReady[k] = false;
+    withdrawCue(pieces_[k]);
+    // The line about the broken shoe has done its work.
+    if (k == 0) stopEffect(shoeLine_);
     Timeline& shoe = *shoeTimeline_;
     playEffect("sounds/selection.mp3");
     shoe.stop();
@@ -322,6 +347,7 @@ void GamePlayScenceShoesDesigning::fixPiece(int k) {
         chain(*this).after(1.2, [this, &shoe, next] {
             shoe.play(numbered("Shoes", next + 1), true);
             pieceReady[next] = true;
+            cue(pieces_[next], Gesture::Tap, cueLine("piece", next + 1));
         });
         return;
     }
@@ -329,7 +355,7 @@ void GamePlayScenceShoesDesigning::fixPiece(int k) {
     chain(*this)
         .at(1.2, [this] { burst(); })
         .at(2.2, [&shoe] { shoe.play("ButtonComing", false); })
-        .at(3.4, [this, &shoe] { shoe.play("ButtonAni", true); categoryReady = {true, true, true}; tickReady = true; });
+        .at(3.4, [this, &shoe] { shoe.play("ButtonAni", true); categoryReady = {true, true, true}; tickReady = true; cueDesign(); });
     // clang-format on
 }
 
@@ -350,11 +376,15 @@ void GamePlayScenceShoesDesigning::touchGrid(Vec2 p) {
             Node* cell = gridItems_[gridIndex(c, page, s)];
             if (!cell->isVisible() || !getChildRect(gridPanel_, cell).containsPoint(p)) continue;
             gridOpen = false;
+            decorated_[c] = true;
             playEffect("dressapply-items.mp3");
             const int n = kSlotsPerPage * page + s + 1;
+            // From the cell where it is drawn, before the list stops bobbing.
             updateTexture(c, std::string(kApplyFolders[c]) + std::to_string(n) + ".png", cell,
                           applyTargets_[c]);
+            withdrawCue(gridPanel_);
             gridFunOut();
+            cueDesign();
             return;
         }
 }
@@ -383,8 +413,26 @@ void GamePlayScenceShoesDesigning::updateTexture(int, const std::string& picture
 
 // ---- the end
 
+// While the shoe is designed: the next category not used yet, then the tick. Only the first
+// button's cue speaks at once; later ones speak if the child waits.
+void GamePlayScenceShoesDesigning::cueDesign() {
+    for (int c = 0; c < kCategories; ++c) {
+        if (decorated_[c]) continue;
+        CueOptions options;
+        if (c > 0) options.saidAlready().thenSay(cueLine("category"));
+        cue(categoryButtons_[c], Gesture::Tap, cueLine("category"), options);
+        return;
+    }
+    cue(tickButton_, Gesture::Tap, cueLine("tick"));
+}
+
 void GamePlayScenceShoesDesigning::tapTick() {
     tickReady = false;
+    // A tick with the list open: the list goes first.
+    gridOpen = false;
+    gridFunOut();
+    withdrawCue(tickButton_);  // and its line
+    withdrawCues();
     Timeline& shoe = *shoeTimeline_;
     shoe.stop();
     shoe.gotoFrameAndPause(560);

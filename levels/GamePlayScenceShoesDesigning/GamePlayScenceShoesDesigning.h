@@ -55,6 +55,7 @@ private:
     void fixPiece(int k);
     void tapTick();
     void touchGrid(qm::Vec2 point);
+    void cueDesign();
 
     std::array<qm::Node*, 2> dummies_{};
     std::array<qm::Node*, 3> girls_{};
@@ -73,5 +74,7 @@ private:
     std::array<qm::Node*, 3> categoryButtons_{};
     std::array<qm::Sprite*, 3> applyTargets_{};
     qm::Node* tickButton_ = nullptr;
-    std::array<qm::Node*, 2> pageArrows_{};  // next, previous
+    std::array<qm::Node*, 2> pageArrows_{};     // next, previous
+    std::array<bool, 3> decorated_{};           // a picture applied in this category
+    unsigned contractLine_ = 0, shoeLine_ = 0;  // the lines that ask for the next tap
 };

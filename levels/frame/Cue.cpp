@@ -68,7 +68,7 @@ void CueNode::update(float dt) {
     }
     if (!shown_) return;
     const double t = clock_ - options_.after;
-    bob(t);
+    if (options_.bobs) bob(t);
     if (auto glow = glow_.lock()) {
         const double w = 0.5 + 0.5 * std::sin(2 * kPi * t / kBobPeriod);
         glow->setOpacity(uint8_t(150 + 105 * w));

@@ -33,6 +33,9 @@ struct CueOptions {
     std::string again;
     // The first line waits this long behind the hand and the glow (another line is ending).
     double voiceDelay = 0;
+    // The target is not bobbed: it has a moving animation of its own (a relative move under
+    // the bob would carry it away), and the glow and the hand show it.
+    bool bobs = true;
 
     // Written as CueOptions().levelHand().saidAlready():
     CueOptions& pause(double seconds) {
@@ -65,6 +68,10 @@ struct CueOptions {
     }
     CueOptions& sayAfter(double seconds) {
         voiceDelay = seconds;
+        return *this;
+    }
+    CueOptions& noBob() {
+        bobs = false;
         return *this;
     }
 };

@@ -431,6 +431,8 @@ void LevelFrame::forwardButtonTapped() {
     setHudVisible(false);
     if (gridPanel_) gridPanel_->setVisible(false);
     if (photoFrame_) photoFrame_->setVisible(true);
+    // A photo taken while the loading overlay is still up shows the level, not the overlay.
+    if (Sprite* overlay = loadingOverlay()) overlay->setVisible(false);
     // The screen may be gone when the capture ends.
     std::weak_ptr<Node> self = weak();
     captureScreen("GalleryImageName.png", [self, this](bool ok, const std::string& path) {
@@ -448,6 +450,7 @@ void LevelFrame::onScreenShot(bool succeeded, const std::string&) {
     for (CueNode* c : cues_) c->setHidden(false);
     if (photoFrame_) photoFrame_->setVisible(false);
     if (gridPanel_) gridPanel_->setVisible(false);
+    if (Sprite* overlay = loadingOverlay()) overlay->setVisible(true);
     if (!succeeded) return;
     photoTaken_ = true;
     SendMessageWithParams("savePhoto", nullptr);

@@ -64,9 +64,28 @@ TEST_F(MusicConcertTest, AFailedPhotoGivesTouchHomeAndTheCameraBack) {
     EXPECT_TRUE(level->homeButton()->isVisible());
     EXPECT_TRUE(level->cameraButton()->isVisible());
     EXPECT_FALSE(level->photoFrame()->isVisible());
+    // The show goes on: the opening talks and arms the first model, who answers a tap.
+    wait(10);
+    EXPECT_TRUE(traced(from, {"sounds/muspop1.mp3"}));
+    EXPECT_TRUE(level->girl3Callable);
     // Touch reaches the screen again: home goes to the map.
     tap(level->homeButton());
     EXPECT_TRUE(traced(from, {"\"ev\":\"scene\"", "GamePlaySceneSelection"}));
+}
+
+// The camera works from the first moment, while the loading overlay is still up: the photo is of
+// the show, and a failed one gives the overlay back until it goes by itself.
+TEST_F(MusicConcertTest, APhotoLeavesTheLoadingOverlayOut) {
+    GamePlayScenceMusicConcert* level = startLevel();
+    ASSERT_TRUE(level);
+    Sprite* overlay = level->loadingOverlay();
+    ASSERT_TRUE(overlay);
+    level->forwardButtonTapped();
+    EXPECT_FALSE(overlay->isVisible()) << "out of the capture made at the end of this frame";
+    engine().renderer = nullptr;  // this capture fails
+    frames(1);
+    ASSERT_EQ(level->loadingOverlay(), overlay);
+    EXPECT_TRUE(overlay->isVisible());
 }
 
 TEST_F(MusicConcertTest, TheSnapshotFillsTheDesignAreaWhateverTheWindowsShape) {

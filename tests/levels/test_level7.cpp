@@ -92,6 +92,13 @@ TEST_F(DesigningTest, TheMainTimelineRestsOnItsPauseFrames) {
     // The trousers' buttons stand where the dress's were; the tick between them is free.
     EXPECT_EQ(node("btn1")->getPosition(), node("btn4")->getPosition());
     EXPECT_FALSE(node("btn3")->getBoundingBox().intersectsRect(node("tickbtn")->getBoundingBox()));
+    // The open pattern list covers neither a button nor girl 1's face (her eyes left of it).
+    const Rect grid = node("grid")->getWorldBoundingBox();
+    for (const char* b : {"btn1", "btn2", "btn3", "tickbtn"})
+        EXPECT_FALSE(grid.intersectsRect(node(b)->getWorldBoundingBox())) << b;
+    level->mainTimeline()->gotoFrameAndPause(470);
+    const Vec2 eye = level->lenses()[0].node->convertToWorldSpace(Vec2(0, 0));
+    EXPECT_LT(eye.x + 40, grid.minX());
 }
 
 TEST_F(DesigningTest, TheHandHintPointsAtWhatIsTouchedNext) {
@@ -138,13 +145,15 @@ TEST_F(DesigningTest, AChosenPictureFliesFromItsCellOntoItsTarget) {
     ASSERT_TRUE(level->gridOpen);
     EXPECT_EQ(level->currentCategory(), 1);
     Node* cell = level->cell(1, 0, 2);
-    const Vec2 from = cell->getParent()->convertToWorldSpace(cell->getPosition());
     down(centreOf(cell));
     Node* flyer = level->getChildByName("flyingApplyItem");
     ASSERT_TRUE(flyer);
     EXPECT_EQ(flyer->getLocalZOrder(), 5);
     EXPECT_FLOAT_EQ(flyer->getScaleX(), 0.2f);
-    EXPECT_EQ(flyer->getPosition(), from);
+    // From the cell where the bobbing list showed it at the touch.
+    const Vec2 from = cell->getParent()->convertToWorldSpace(cell->getPosition());
+    EXPECT_EQ(flyer->getPosition().x, from.x);
+    EXPECT_NEAR(flyer->getPosition().y, from.y, 9.01f);
     EXPECT_FALSE(level->gridOpen);
     EXPECT_TRUE(level->applied);
     EXPECT_FALSE(node("grid")->isVisible());
@@ -165,6 +174,34 @@ TEST_F(DesigningTest, AChosenPictureFliesFromItsCellOntoItsTarget) {
     apply(1, 0);
     wait(0.8);
     EXPECT_EQ(target->getTexture()->name(), "Designing/Apply2/1.png");
+}
+
+// A tick pressed with the list open: the list goes, and a touch where its cells were no longer
+// decorates the finished piece.
+TEST_F(DesigningTest, EitherTickClosesAnOpenGridFirst) {
+    startDressDesign();
+    for (const bool trousers : {false, true}) {
+        SCOPED_TRACE(trousers ? "trousers tick" : "dress tick");
+        if (trousers) {
+            wait(8.0);  // the dress tick's chain has run
+            level->mainTimeline()->gotoFrameAndPause(780);
+            for (int c = 3; c < 6; ++c) level->categoryEnabled[c] = true;
+            level->pentTickReady = true;
+        }
+        const int c = trousers ? 3 : 0;
+        tap(node("btn" + std::to_string(c + 1)));
+        ASSERT_TRUE(level->gridOpen);
+        Node* cell = level->cell(c, level->currentPage(), 0);
+        const Vec2 where = centreOf(cell);
+        tap(node("tickbtn"));
+        EXPECT_FALSE(level->gridOpen);
+        EXPECT_FALSE(node("grid")->isVisible());
+        EXPECT_FALSE(cell->isVisible());
+        const size_t from = mark();
+        tap(where);
+        EXPECT_FALSE(traced(from, {"dressapply-items.mp3"}));
+        EXPECT_FALSE(level->applyTarget(c)->isVisible());
+    }
 }
 
 TEST_F(DesigningTest, ThePhotoHidesTheToolsAndTheGridWithoutClosingIt) {
@@ -197,7 +234,7 @@ TEST_F(DesigningTest, ThePhotoHidesTheToolsAndTheGridWithoutClosingIt) {
     // The grid is still open but not on screen: a touch where its cells were does nothing.
     EXPECT_TRUE(level->gridOpen);
     const size_t before = mark();
-    tap(Vec2(88, 295));
+    tap(Vec2(238, 295));
     EXPECT_FALSE(traced(before, {"dressapply-items.mp3"}));
     EXPECT_FALSE(level->getChildByName("flyingApplyItem"));
 }

@@ -267,6 +267,25 @@ TEST_F(ShoesDesigningTest, TheTickEndsTheLevelWithoutAnyDecorationAndOnlyOnce) {
         EXPECT_FALSE(node(numbered("ShoesMaking/Applyitem", c))->isVisible()) << c;
 }
 
+// A tick pressed with the list open: the list goes, its cells no longer decorate the shoe.
+TEST_F(ShoesDesigningTest, TheTickClosesAnOpenGridFirst) {
+    node("ShoesMaking")->setVisible(true);
+    timelineOf("ShoesMaking", "ShoesMaking.csb").gotoFrameAndPause(560);
+    level->categoryReady = {true, true, true};
+    level->tickReady = true;
+    tap(node("ShoesMaking/btn1"));
+    ASSERT_TRUE(level->gridOpen);
+    Node* cell = level->gridCell(0, level->currentPage(), 0);
+    const Vec2 where = centreOf(cell);
+    tap(node("ShoesMaking/tickButton"));
+    EXPECT_FALSE(level->gridOpen);
+    EXPECT_FALSE(node("ShoesMaking/grid")->isVisible());
+    EXPECT_FALSE(cell->isVisible());
+    const size_t from = mark();
+    tap(where);
+    EXPECT_FALSE(traced(from, {"dressapply-items.mp3"}));
+}
+
 TEST_F(ShoesDesigningTest, TheFlyingPictureGoesFromTheCellToTheTargetAlsoUnderABanner) {
     // Squeezed under a banner the screen's space is not the world's: the flight must still
     // start on the cell and end on the target as they are drawn.

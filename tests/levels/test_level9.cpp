@@ -140,8 +140,18 @@ TEST_F(RoomCleaningTest, TheTouchedNodesLieWhereTheTouchIsExpected) {
     EXPECT_TRUE(dress1->getBoundingBox().containsPoint(tip(level->setup().handAt)));
     EXPECT_TRUE(dress2->getBoundingBox().containsPoint(tip({847, 274})));
     EXPECT_TRUE(level->dustBin()->getBoundingBox().containsPoint(tip({847, 274})));
-    EXPECT_TRUE(level->dust(0)->getBoundingBox().containsPoint(tip({715, 164})));
-    EXPECT_TRUE(level->dust(1)->getBoundingBox().containsPoint(tip({204, 164})));
+    EXPECT_TRUE(level->dust(0)->getBoundingBox().containsPoint(tip({204, 164})));
+    EXPECT_TRUE(level->dust(1)->getBoundingBox().containsPoint(tip({715, 164})));
+    // Each tool rests by its own patch, never on the other one.
+    main().gotoFrameAndPause(560);
+    EXPECT_FALSE(
+        level->brush(0)->getBoundingBox().intersectsRect(level->dust(1)->getBoundingBox()));
+    EXPECT_LT(level->brush(0)->getPosition().distance(level->dust(0)->getPosition()),
+              level->brush(0)->getPosition().distance(level->dust(1)->getPosition()));
+    main().gotoFrameAndPause(640);
+    EXPECT_FALSE(
+        level->brush(1)->getBoundingBox().intersectsRect(level->dust(0)->getBoundingBox()));
+    main().gotoFrameAndPause(0);
     // No piece of litter touches the dustbin where it lies, or it would drop at the first move.
     const Rect bin = level->dustBin()->getBoundingBox();
     for (int i = 0; i < 5; ++i)
@@ -169,17 +179,23 @@ TEST_F(RoomCleaningTest, TheFloorBrushIsCarriedByItsMiddleAndHangsByItsCorner) {
     Node* brush = level->brush(1);
     main().gotoFrameAndPause(640);
     level->brushReady[1] = true;
-    const Vec2 grip = brush->getWorldBoundingBox().center();
+    // Gripped low on the handle, away from its middle: it comes to the finger at once.
+    const Rect rest = brush->getWorldBoundingBox();
+    const Vec2 grip(rest.center().x, rest.minY() + 20);
     down(grip);
     ASSERT_TRUE(level->brushDragged[1]);
     EXPECT_TRUE(near(brush->getAnchorPoint(), Vec2(0.5f, 0.5f)));
+    EXPECT_TRUE(near(brush->getWorldBoundingBox().center(), grip));
     move(Vec2(480, 450));
     EXPECT_TRUE(near(brush->getWorldBoundingBox().center(), Vec2(480, 450)));
     up(Vec2(480, 450));
     EXPECT_FALSE(level->brushDragged[1]);
     EXPECT_TRUE(level->brushReady[1]);
     EXPECT_TRUE(near(brush->getAnchorPoint(), Vec2(1, 1)));
+    // Cued again where it waits: the bob gives it back its place when the cue goes.
+    ASSERT_TRUE(level->cueOn(brush));
     wait(0.3);
+    level->withdrawCues();
     EXPECT_TRUE(near(brush->getPosition(), kBrushHome));
     EXPECT_TRUE(near(Vec2(brush->getWorldBoundingBox().maxX(), brush->getWorldBoundingBox().maxY()),
                      kBrushHome));

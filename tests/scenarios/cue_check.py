@@ -53,10 +53,39 @@ STEPS = {
         ("girlBtn2", "tap"), ("btn4", "tap"), ("cell4_4", "tap", "grid"), ("cell5_5", "tap", "grid"),
         ("cell6_2", "tap", "grid"), ("camera", "tap"), ("next", "tap"),
     ],
-    "GamePlayScenceDesigning": None,
-    "GamePlayScenceShoesDesigning": None,
-    "GamePlayScenceRoomCleaning": None,
-    "GamePlayScenceMusicConcert": None,
+    # The early drag on item 1 and tap on page 1 do nothing; item 1's first drag is let go short.
+    # The grid's patterns are cued as one: the list glows, any pattern will do.
+    "GamePlayScenceDesigning": [
+        ("item1", "drag"), ("item2", "drag"), ("item3", "drag"), ("item4", "drag"),
+        ("item5", "drag"), ("page1", "tap"), ("page2", "tap"), ("page2", "tap"),
+        ("page3", "tap"), ("Scissor1", "tap"),
+        ("btn1", "tap"), ("cell12", "tap", "grid"), ("btn2", "tap"), ("cell25", "tap", "grid"),
+        ("btn3", "tap"), ("cell33", "tap", "grid"), ("tickbtn", "tap"), ("Scissor", "tap"),
+        ("btn4", "tap"), ("cell43", "tap", "grid"), ("btn5", "tap"), ("cell52", "tap", "grid"),
+        ("btn6", "tap"), ("cell65", "tap", "grid"), ("tickbtn", "tap"),
+    ],
+    # The early taps on dress form 1 (under the loading overlay) and dress form 2 do nothing.
+    "GamePlayScenceShoesDesigning": [
+        ("dummy1", "tap"), ("dummy2", "tap"), ("btn1", "tap"), ("btn2", "tap"),
+        ("btn3", "tap"), ("dress1", "tap"), ("dress2", "tap"), ("dress3", "tap"), ("dress4", "tap"),
+        ("dress5", "tap"), ("dress6", "tap"), ("item1", "tap"), ("item2", "tap"), ("item3", "tap"),
+        ("item4", "tap"), ("item5", "tap"), ("ShoesMaking/btn1", "tap"), ("cell1_2", "tap", "grid"),
+        ("ShoesMaking/btn2", "tap"), ("cell2_5", "tap", "grid"), ("ShoesMaking/btn3", "tap"),
+        ("cell3_1", "tap", "grid"), ("tickButton", "tap"),
+    ],
+    # Early taps on the dresses do nothing; a piece of litter and each tool are let go short once.
+    "GamePlayScenceRoomCleaning": [
+        ("dress1", "tap"), ("dress2", "tap"), ("item1", "drag"), ("item2", "drag"),
+        ("item3", "drag"), ("item4", "drag"), ("item5", "drag"), ("Brush1", "rub"),
+        ("Brush2", "rub"), ("Box/item1", "tap"), ("Box/item2", "tap"), ("Box/item3", "tap"),
+        ("Box/item4", "tap"), ("Box/item5", "tap"), ("Box/item6", "tap"), ("Box/item7", "tap"),
+        ("Box/item8", "tap"),
+    ],
+    # The first tap on Ruby comes under the loading overlay and does nothing.
+    "GamePlayScenceMusicConcert": [
+        ("girl3", "tap"), ("girl4", "tap"), ("btn1", "tap"), ("btn2", "tap"), ("pencil", "tap"),
+        ("btn3", "tap"), ("camera", "tap"),
+    ],
 }
 
 
@@ -74,10 +103,6 @@ def visits(events):
 def check_visit(screen, events, steps):
     failures = []
     touches = [e for e in events if e["ev"] == "touch"]
-    # A level the run only arrives at (the walkthrough of the level before ends on next).
-    if not touches:
-        print("cue_check: %s is only arrived at" % screen)
-        return failures
     hints = [e for e in events if e["ev"] == "hint"]
     ends = [e for e in events if e["ev"] == "hint-end"]
     n = 0
@@ -88,7 +113,7 @@ def check_visit(screen, events, steps):
         ref, gesture = step[0], step[1]
         if touch.get("ref") != ref:
             continue
-        node = step[2] if len(step) > 2 else ref.split("/")[-1]
+        node = step[2] if len(step) > 2 and step[2] else ref.split("/")[-1]
         t = touch["t"]
         until = touches[k + 1]["t"] if k + 1 < len(touches) else float("inf")
         if not any(e.get("node") == node and t - FRAME / 2 <= e["t"] < until - FRAME / 2 for e in ends):
@@ -123,8 +148,10 @@ def main():
         if screen not in STEPS:
             continue
         steps = STEPS[screen]
-        if steps is None:
-            print("cue_check: %s has no cue table yet" % screen)
+        # A level a walkthrough only arrives at or passes through (its next button leads there).
+        refs = {step[0] for step in steps}
+        if not any(e["ev"] == "touch" and e.get("ref") in refs for e in evs):
+            print("cue_check: %s is only passed through" % screen)
             continue
         checked += 1
         failures += check_visit(screen, evs, steps)

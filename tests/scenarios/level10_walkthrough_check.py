@@ -64,7 +64,7 @@ if c.expect(len(visits) == 1, "one visit of level 10: %s" % visits):
         c.at(ruby, "anim", node=MAIN, anim="GirlComing1", loop=False)
         c.at(ruby + 0.5, "effect", file="sounds/in-fashion-show-helo.mp3")
         c.at(ruby + 0.5, "anim", node="girl3", anim="HandAni", loop=False)
-        c.at(ruby + 1.0, "stop-effects")
+        c.at(ruby + 1.0, "stop-effect")  # the steps only: her hello goes on
         c.at(ruby + 4.5, "particle", file=BURST, do="reset")
         # Sunny, then the boy's announcement and the card button.
         c.expect(sunny > ruby + 4.5, "Sunny was called once she was callable")
@@ -73,7 +73,7 @@ if c.expect(len(visits) == 1, "one visit of level 10: %s" % visits):
         c.at(sunny, "anim", node=MAIN, anim="GirlComing2", loop=False)
         c.at(sunny + 0.5, "effect", file="sounds/in-fashion-show-helo.mp3")
         c.at(sunny + 0.5, "anim", node="girl4", anim="HandAni", loop=False)
-        c.at(sunny + 1.0, "stop-effects")
+        c.at(sunny + 1.0, "stop-effect")
         c.at(sunny + 4.5, "particle", file=BURST, do="reset")
         c.at(sunny + 4.5, "effect", file="sounds/fashion-show-finish.mp3")
         c.at(sunny + 4.5, "anim", node=MAIN, anim="girlOutAgain", loop=False)

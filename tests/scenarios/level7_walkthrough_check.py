@@ -65,7 +65,9 @@ if drops:
     release = [x["t"] for x in c.all("particle", file="particles/tinyExp.plist", do="stop", after=let_go)][0]
     c.at(release + 0.5, "anim", node=SHOP, anim="ItemAni1", loop=True)
     home = probes("item1")
-    c.expect(home and home[0]["pos"] == [89.45, 545.81], "item 1 went back to its shelf: %s" % home[:1])
+    # (its cue bobs it up to 9 points above its place again)
+    c.expect(home and home[0]["pos"][0] == 89.45 and 545.81 <= home[0]["pos"][1] <= 545.81 + 9.01,
+             "item 1 went back to its shelf: %s" % home[:1])
 
     d5 = drops[4]
     check_idle_loops(c, e, d5 + 1.0)
@@ -101,13 +103,15 @@ if drops and k2:
         # The flight: 0.7 s, cubic in-out, from cell 2 of the skirts (slot 1) to the dress.
         fly = probes("flyingApplyItem")
         if c.expect(fly and applied, "the flying picture was probed"):
-            src, dst = (88.0, 295.0), (450.0, 330.0)
+            src, dst = (238.0, 295.0), (450.0, 330.0)
             ok = False
             for k in (21, 22, 23):
                 u = ease_cubic_in_out(k / 42.0)
                 want = [src[0] + (dst[0] - src[0]) * u, src[1] + (dst[1] - src[1]) * u]
-                ok = ok or (abs(fly[0]["scale"][0] - (0.2 + 0.8 * u)) < 0.005 and
-                            all(abs(a - b) < 0.5 for a, b in zip(fly[0]["pos"], want)))
+                # The list bobs while it waits: the flight starts up to 9 points above the cell's place.
+                pos = fly[0]["pos"]
+                ok = ok or (abs(fly[0]["scale"][0] - (0.2 + 0.8 * u)) < 0.005 and abs(pos[0] - want[0]) < 0.5
+                            and -0.5 < pos[1] - want[1] < 9 * (1 - u) + 0.5)
             c.expect(ok, "the picture flies eased from the cell to the dress: %s" % fly[0])
         for node, shown in (("cell24", True), ("cell21", False), ("cell34", True),
                             ("ShirtApplyitem1", True), ("ShirtApplyitem2", True)):
@@ -143,16 +147,20 @@ if drops and k2:
         # Each sound of the level, in order.
         played = [x["file"] for x in c.all("effect", after=e, before=end)]
         pick, drop = "sounds/selection.mp3", "sounds/dropthinginnasker.mp3"
-        grid = ["selection.mp3", "dressapply-items.mp3"] * 3
-        want = (["sounds/desingPurchasestr.mp3", pick]
+        cue = lambda n: "sounds/cues/level7/%s.mp3" % n  # noqa: E731
+        # The first button's line, then for each category: the list's line, its sounds.
+        grid = [cue("category")] + ["selection.mp3", cue("pattern"), "dressapply-items.mp3"] * 3
+        want = (["sounds/desingPurchasestr.mp3", cue("item1"), pick]
                 + [pick, drop, "sounds/girlspeaking/1.mp3", pick, drop, "sounds/girlspeaking/4.mp3",
                    pick, drop, "sounds/girlspeaking/3.mp3", pick, drop, "sounds/girlspeaking/4.mp3",
                    pick, drop, "sounds/girlspeaking/5.mp3", "sounds/desigstart.mp3", "sounds/dressdespop1.mp3",
-                   "sounds/page-turn.mp3", "sounds/page-turn.mp3", "sounds/touch-on-tick.mp3",
-                   "sounds/touch-on-tick.mp3", "sounds/scissor-cutting.mp3", pick, "sounds/scissor-loop.mp3"]
-                + grid + ["sounds/camera.mp3", pick, "sounds/touch-on-tick.mp3", "sounds/dressdespop2.mp3",
-                          "sounds/scissor-cutting.mp3", "sounds/scissor-loop.mp3"]
-                + grid + ["sounds/camera.mp3", pick, "sounds/touch-on-tick.mp3", "sounds/tick-sound.mp3"])
+                   cue("page1"), "sounds/page-turn.mp3", cue("page2"), "sounds/page-turn.mp3", cue("tick1"),
+                   "sounds/touch-on-tick.mp3", cue("tick2"), "sounds/touch-on-tick.mp3",
+                   "sounds/scissor-cutting.mp3", pick, "sounds/scissor-loop.mp3"]
+                + grid + [cue("dressTick"), "sounds/camera.mp3", pick, "sounds/touch-on-tick.mp3",
+                          "sounds/dressdespop2.mp3", "sounds/scissor-cutting.mp3", "sounds/scissor-loop.mp3"]
+                + grid + [cue("pentTick"), "sounds/camera.mp3", pick, "sounds/touch-on-tick.mp3",
+                          "sounds/tick-sound.mp3"])
         c.expect(played == want, "the level's sounds:\n    %s\n  wanted\n    %s" % (played, want))
         back = c.all("scene", screen="GamePlaySceneSelection", after=end)
         c.expect(back and back[0]["fade"] == 0.5, "home on the overlay opens the map: %s" % back)
@@ -177,7 +185,7 @@ if all(os.path.isfile(os.path.join(shots, n + ".png")) for n in names):
     c.expect(near(pixel(pent, 504, 255), sun), "the knee patch sits on the knee")
     c.expect(near(pixel(pent, 510, 475), pink), "the belt sits on the waistband")
     c.expect(near(pixel(pent, 490, 195), red), "the cuff sits at the hem")
-    c.expect(near(pixel(look("16_grid_dress"), 26, 300), (255, 246, 233)), "the grid is open on the left")
+    c.expect(near(pixel(look("16_grid_dress"), 176, 300), (255, 246, 233)), "the grid is open on the left")
     c.expect(near(pixel(look("20_after_photo"), 660, 600), sky), "the camera button is back after the photo")
     c.expect(near(pixel(look("27_level_up"), 560, 380), sun), "the level-up overlay shows the number 7")
 c.done()

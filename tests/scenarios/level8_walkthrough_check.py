@@ -48,30 +48,37 @@ if c.expect(len(visits) == 1, "one visit of level 8: %s" % visits):
         design = check_pieces(c, [tap["item%d" % k] for k in range(1, 6)])
         c.expect(tap["cat1"] > design, "the design was started after it was armed")
 
-        # The item grid: a category button clicks (bare name) and opens the grid; the arrows only
-        # turn the page; a cell sparkles once and closes the grid.
+        # The item grid: a category button clicks (bare name), opens the grid and asks for a
+        # picture; the arrows only turn the page; a cell sparkles once and closes the grid, and
+        # once every category is used the tick is asked for.
+        cue = lambda n: "sounds/cues/level8/%s.mp3" % n  # noqa: E731
         for n in ("cat1", "cat2", "cat3", "cat3-again"):
-            c.expect(effects_at(c, tap[n]) == ["selection.mp3"], "%s: %s" % (n, effects_at(c, tap[n])))
+            c.expect(effects_at(c, tap[n]) == ["selection.mp3", cue("pattern")], "%s: %s" % (n, effects_at(c, tap[n])))
         for n in ("next", "prev", "next2"):
             c.expect(effects_at(c, tap[n]) == [], "%s: no sound" % n)
             c.expect(len(c.all("stop-effects", after=tap[n], before=tap[n] + 0.01)) == 3,
                      "%s: the page shown again (three slots)" % n)
         for n in ("cell1_2", "cell2_5", "cell3_4", "cell3_6"):
-            c.expect(effects_at(c, tap[n]) == ["dressapply-items.mp3"], "%s: %s" % (n, effects_at(c, tap[n])))
+            want = ["dressapply-items.mp3"] + ([cue("tick")] if n.startswith("cell3") else [])
+            c.expect(effects_at(c, tap[n]) == want, "%s: %s" % (n, effects_at(c, tap[n])))
         end = check_tick(c, tap["tick"])
 
         # Each sound of the level, in this order.
         played = [x["file"] for x in c.all("effect", after=e, before=end)]
-        want = (["sounds/ShoesDesistart.mp3", "sounds/shoesdesigpop1.mp3"]
-                + ["sounds/selection.mp3", "sounds/dress-zoom-in.mp3"] * 2
-                + ["sounds/shoesdesigpop2.mp3", "sounds/selection.mp3", "sounds/contractsign.mp3",
-                   "sounds/selection.mp3", "sounds/PencilSounds.mp3", "sounds/PencilSounds.mp3",
-                   "sounds/stampstr.mp3", "sounds/selection.mp3", "sounds/stamp-apply.mp3",
-                   "sounds/packing-start.mp3"]
-                + ["sounds/selection.mp3", "sounds/dress-put-in-box.mp3"] * 6
+        pick = "sounds/selection.mp3"
+        want = (["sounds/ShoesDesistart.mp3", "sounds/shoesdesigpop1.mp3", cue("dummy1")]
+                + [pick, "sounds/dress-zoom-in.mp3", cue("dummy2"), pick, "sounds/dress-zoom-in.mp3"]
+                + ["sounds/shoesdesigpop2.mp3", cue("card"), pick, "sounds/contractsign.mp3",
+                   pick, "sounds/PencilSounds.mp3", "sounds/PencilSounds.mp3",
+                   "sounds/stampstr.mp3", pick, "sounds/stamp-apply.mp3", "sounds/packing-start.mp3"]
+                + [pick, "sounds/dress-put-in-box.mp3"]
+                + sum([[cue("dress%d" % d), pick, "sounds/dress-put-in-box.mp3"] for d in range(2, 7)], [])
                 + ["sounds/shoesdesigpop3.mp3", "sounds/shoesdesigpop4.mp3", "sounds/startshoesmaking.mp3"]
-                + ["sounds/selection.mp3", "sounds/shoes-pieces.mp3"] * 5
-                + ["selection.mp3", "dressapply-items.mp3"] * 4
+                + [pick, "sounds/shoes-pieces.mp3"]
+                + sum([[cue("piece%d" % k), pick, "sounds/shoes-pieces.mp3"] for k in range(2, 6)], [])
+                + [cue("category")]
+                + ["selection.mp3", cue("pattern"), "dressapply-items.mp3"] * 2
+                + ["selection.mp3", cue("pattern"), "dressapply-items.mp3", cue("tick")] * 2
                 + ["sounds/when-shoes-making-done.mp3", "sounds/tick-sound.mp3"])
         c.expect(played == want, "the level's sounds:\n    %s\n  wanted\n    %s" % (played, want))
         back = c.all("scene", screen="GamePlaySceneSelection", after=end)

@@ -108,8 +108,9 @@ if c.expect(len(visits) == 1, "one visit of level 9: %s" % visits):
         if c.expect(up, "the paper ball was let go"):
             c.at(up[0] + 0.3, "anim", node=MAIN, anim="itemAni1", loop=True)
         back = probe("RoomCleaning/item1")
-        c.expect(back and back["pos"] == [296.43, 169.13] and back["visible"],
-                 "the paper ball is back at its place: %s" % back)
+        # (its cue bobs it up to 9 points above its place again)
+        c.expect(back and back["pos"][0] == 296.43 and 169.13 <= back["pos"][1] <= 169.13 + 9.01
+                 and back["visible"], "the paper ball is back at its place: %s" % back)
         drops = c.all("anim", node="DustBin")
         c.expect([d["anim"] for d in drops] == ["Drop%d" % n for n in range(1, 6)],
                  "the five pieces dropped in order: %s" % [d["anim"] for d in drops])
@@ -218,12 +219,17 @@ if c.expect(len(visits) == 1, "one visit of level 9: %s" % visits):
 
         # Each sound of the level, in order (the cleaning machine's loop three times).
         played = [x["file"] for x in c.all("effect", after=e, before=end)]
-        want = (["sounds/Cleanstart.mp3", "sounds/girl-1.mp3", SELECT, SELECT, "sounds/girlspeaking/4.mp3"]
-                + [SELECT] + [SELECT, "sounds/put-in-dustbin.mp3"] * 5 + ["sounds/girlspeaking/5.mp3"]
-                + [SELECT, cleaner, cleaner, SELECT, cleaner]
-                + [SELECT, swish, SELECT, swish, swish]
+        cue = lambda n: "sounds/cues/level9/%s.mp3" % n  # noqa: E731
+        want = (["sounds/Cleanstart.mp3", "sounds/girl-1.mp3", cue("dress1"), SELECT, cue("dress2"), SELECT,
+                 "sounds/girlspeaking/4.mp3", cue("litter1"), SELECT]
+                + sum([[SELECT, "sounds/put-in-dustbin.mp3", cue("litter%d" % n)] for n in range(2, 6)], [])
+                + [SELECT, "sounds/put-in-dustbin.mp3", "sounds/girlspeaking/5.mp3"]
+                + [cue("tool1"), SELECT, cleaner, cleaner, SELECT, cleaner]
+                + [cue("tool2"), SELECT, swish, SELECT, swish, swish]
                 + ["sounds/after-cleaning.mp3", "sounds/girlspeaking/6.mp3", "sounds/fill-that-box.mp3"]
-                + [SELECT, "sounds/put-items-in-box.mp3"] * 8 + ["sounds/endboxfilling.mp3", "sounds/tick-sound.mp3"])
+                + [SELECT, "sounds/put-items-in-box.mp3"]
+                + sum([[cue("box%d" % n), SELECT, "sounds/put-items-in-box.mp3"] for n in range(2, 9)], [])
+                + ["sounds/endboxfilling.mp3", "sounds/tick-sound.mp3"])
         c.expect(played == want, "the level's sounds: %s" % played)
         back = c.all("scene", screen="GamePlaySceneSelection", after=end)
         c.expect(back and back[0]["fade"] == 0.5, "home on the overlay opens the map: %s" % back)
@@ -242,16 +248,16 @@ if all(os.path.isfile(os.path.join(shots, n + ".png")) for n in names):
     dust, skin, teddy = (169, 154, 142), (255, 224, 200), (217, 154, 94)
     # The hand hint on the pink dress, gone once both dresses are away.
     c.expect(share(look("04_dress1_hand"), 700, 300, 740, 340, skin) > 0.2, "the hand points at the pink dress")
-    c.expect(share(look("07_girl1"), 700, 300, 740, 340, skin) < 0.05, "no hand on the bed later")
-    # Dust 1 is there while the machine waits and gone when the brush comes; dust 2 until it is
-    # brushed away.
-    c.expect(share(look("12_machine_ready"), 620, 140, 780, 200, dust, 14) > 0.3, "dust 1 before the machine")
-    c.expect(share(look("14_brush_ready"), 620, 140, 780, 200, dust, 14) < 0.02, "dust 1 gone")
-    c.expect(share(look("14_brush_ready"), 110, 140, 270, 200, dust, 14) > 0.3, "dust 2 before the brush")
-    c.expect(share(look("16_girl2"), 110, 140, 270, 200, dust, 14) < 0.02, "dust 2 gone")
-    # The teddy bear on the table, packed by the end.
-    c.expect(share(look("17_box_ready"), 640, 380, 670, 405, teddy, 14) > 0.3, "the teddy bear on the table")
-    c.expect(share(look("19_box_closed"), 640, 380, 670, 405, teddy, 14) < 0.05, "the teddy bear packed")
+    c.expect(share(look("08_litter_ready"), 700, 300, 740, 340, skin) < 0.05, "no hand on the bed later")
+    # Dust 1 (at the left, by the machine) is there while the machine waits and gone when the
+    # brush comes; dust 2 (at the right, under the brush) until it is brushed away.
+    c.expect(share(look("12_machine_ready"), 80, 140, 140, 200, dust, 14) > 0.3, "dust 1 before the machine")
+    c.expect(share(look("14_brush_ready"), 80, 140, 140, 200, dust, 14) < 0.02, "dust 1 gone")
+    c.expect(share(look("14_brush_ready"), 740, 140, 800, 200, dust, 14) > 0.3, "dust 2 before the brush")
+    c.expect(share(look("16_girl2"), 740, 140, 800, 200, dust, 14) < 0.02, "dust 2 gone")
+    # The teddy bear on the toy shelf, packed by the end.
+    c.expect(share(look("17_box_ready"), 45, 330, 75, 355, teddy, 14) > 0.3, "the teddy bear on the shelf")
+    c.expect(share(look("19_box_closed"), 45, 330, 75, 355, teddy, 14) < 0.05, "the teddy bear packed")
     up = look("21_level_up")
     c.expect(near(pixel(up, 400, 330), (255, 246, 233), 8) and near(pixel(up, 420, 320), (249, 206, 91), 16),
              "the level-up overlay is up, its stars shown")
