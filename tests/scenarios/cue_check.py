@@ -6,7 +6,7 @@ come too early or twice do not, and a step that is never taken that way fails.
 
     cue_check.py TRACE
 
-A level whose row is None has no cues yet and is skipped with a note. Standard library only.
+A level the walkthrough only arrives at or passes through is skipped with a note. Standard library only.
 """
 
 import os
