@@ -3,6 +3,8 @@
 //
 //   index.html?script=NAME  plays NAME (fetched by the page) on the virtual clock, many frames
 //                           a browser frame, drawn offscreen as --headless does
+//   draw=1                  with a script: drawn with WebGL in the page every frame, so
+//                           that shots show what the browser draws
 //   seed=N shots=1 trace=1 frame-times=1 parental-gate=0|1
 #include <emscripten.h>
 
@@ -48,7 +50,7 @@ constexpr const char* kShotsDir = "/run/shots";
 
 struct Game {
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
-    bool scripted = false, begun = false, over = false;
+    bool scripted = false, drawn = true, begun = false, over = false;
     std::optional<qm::automation::Script> script;
     AppDelegate app;
     qm::SdlWindow win;
@@ -92,11 +94,12 @@ bool begin() {
 
     int w = 960, h = 640;
     if (!g.scripted) qm::web::windowSize(w, h);
+    g.drawn = !g.scripted || qm::web::queryValue("draw") == "1";
     qm::runner().setWindowSize(w, h);
     g.app.initGLContextAttrs();
     qm::EngineServices& services = qm::engine();
     std::unique_ptr<qm::AudioBackend> audio;
-    if (g.scripted) {
+    if (!g.drawn) {
         services.renderer = &g.offscreen;
     } else {
         qm::WindowOptions wo;
@@ -110,7 +113,7 @@ bool begin() {
         services.renderer = g.win.renderer();
         g.win.setHooks({[] { game->app.applicationDidEnterBackground(); },
                         [] { game->app.applicationWillEnterForeground(); }});
-        audio = qm::makeMixerAudioBackend();
+        if (!g.scripted) audio = qm::makeMixerAudioBackend();
     }
     if (!audio) audio = qm::makeSilentAudioBackend();
     qm::audio().setBackend(std::move(audio));
@@ -124,7 +127,7 @@ bool begin() {
                 [] { game->app.applicationDidEnterBackground(); },
                 [] { game->app.applicationWillEnterForeground(); }});
     qm::FrameLoop::Host host;
-    if (!g.scripted) {
+    if (g.drawn) {
         host.pumpEvents = [] { return game->win.pumpEvents(); };
         host.shown = []() -> qm::RenderBackend* {
             return game->win.inBackground() ? nullptr : game->win.renderer();

@@ -102,6 +102,20 @@ const tests = {
     await page.close();
   },
 
+  // What the browser draws with WebGL matches the desktop's headless pictures of the same
+  // frames of the same script: mean difference per channel at most 3 of 255.
+  async draws_like_the_desktop(ctx, base) {
+    const run = await playScript(ctx, base, 'web/compare.script', 2, 'compare', '&draw=1');
+    assert(run.code === 0, 'ended with ' + run.code);
+    const desktop = path.join(run.dir, 'desktop');
+    const game = process.env.QM_DESKTOP_GAME || path.join(webDir, '..', 'default', 'quillmoor');
+    execFileSync(game, ['--headless', '--script', path.join(webTests, 'compare.script'),
+                        '--shots', desktop, '--seed', '2', '--data-dir', path.join(run.dir, 'data')],
+                 {stdio: 'inherit'});
+    execFileSync('python3', [path.join(__dirname, 'compare_shots.py'), path.join(run.dir, 'shots'),
+                             desktop, 'main_menu', 'level1'], {stdio: 'inherit'});
+  },
+
   // A real touch on the play button, then on a map button, changes the scene; sound starts
   // only with that first touch; and with no promotion server nothing but our own files is
   // asked for.
