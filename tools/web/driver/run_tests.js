@@ -139,23 +139,29 @@ const tests = {
     await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext, null, {timeout: MINUTE});
     await page.waitForTimeout(1000);  // time for a wrong resume to happen; asserts nothing
     assert(await audioState() === 'suspended', 'sound before any touch: ' + await audioState());
-    await page.waitForTimeout(6000);  // the menu's opening; the touch waits for it, asserts nothing
     const cdp = await ctx.newCDPSession(page);
     const touch = async (x, y) => {
       for (const type of ['touchStart', 'touchEnd'])
         await cdp.send('Input.dispatchTouchEvent',
                        {type, touchPoints: type === 'touchEnd' ? [] : [{x, y}]});
     };
+    // A button takes touches once its screen has opened; the first touch may come a little
+    // early on a slow machine, so it is given again until the scene changes (ten tries, 3 s apart).
+    const touchUntil = async (x, y, screen) => {
+      const seen = t => t.includes('"ev":"scene"') && t.includes('"screen":"' + screen + '"');
+      for (let i = 0; i < 10 && !w.lines.some(seen); ++i) {
+        await touch(x, y);
+        await w.waitFor(seen, 3000, screen).catch(() => {});
+      }
+      await w.waitFor(seen, 1, screen + ' after a touch');
+    };
     // Centres of the buttons in design space (y up), probed on the desktop; the page is the
     // design's size, so one CSS pixel is one design unit.
     const play = [480, 290], btn1 = [517, 335];
-    await touch(play[0], 640 - play[1]);
-    await w.waitFor(t => t.includes('"screen":"GamePlaySceneSelection"'), MINUTE, 'the map after a touch');
-    await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running',
-                               null, {timeout: MINUTE});
-    await page.waitForTimeout(5000);
-    await touch(btn1[0], 640 - btn1[1]);
-    await w.waitFor(t => t.includes('"screen":"GamePlayScenceBusinessTime"'), MINUTE, 'level 1 after a touch');
+    await w.waitFor(t => t.includes('"node":"Play","anim":"PlayAni"'), MINUTE, 'the play button');
+    await touchUntil(play[0], 640 - play[1], 'GamePlaySceneSelection');
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, {timeout: MINUTE});
+    await touchUntil(btn1[0], 640 - btn1[1], 'GamePlayScenceBusinessTime');
     const foreign = requests.filter(u => !u.startsWith(base) && !u.startsWith('blob:') && !u.startsWith('data:'));
     assert(foreign.length === 0, 'requests outside the page: ' + foreign.join(' '));
     await page.close();
