@@ -3,7 +3,7 @@
 # reformat them all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(find app framework screens levels promo engine tests tools main.cpp \
+mapfile -t files < <(find app framework screens levels promo engine tests tools main.cpp main_web.cpp \
   -name '*.cpp' -o -name '*.h' | sort)
 if [ "${1:-}" = "--fix" ]; then
   clang-format -i "${files[@]}"

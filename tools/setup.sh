@@ -3,7 +3,10 @@
 #   tools/setup.sh play [game options...]   build and start the game in a window
 #   tools/setup.sh test                     build both presets and run every test in each (those
 #                                           that can race three times), then every fuzz target
-#                                           briefly (fuzz preset)
+#                                           briefly (fuzz preset), then the browser version and
+#                                           its tests in headless Chromium
+#   tools/setup.sh web [--no-serve]         build the browser version into build/web and serve
+#                                           it on loopback (--no-serve: only build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +19,7 @@ packages=(
   librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame fonts-dejavu-core imagemagick
   dpkg-dev desktop-file-utils appstream groff-base ffmpeg lintian
   clang libclang-rt-14-dev
+  emscripten chromium
 )
 
 install_missing() {
@@ -29,6 +33,14 @@ install_missing() {
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The browser tests' driver comes from npm; a machine whose node brings its own npm keeps it.
+install_npm() {
+  command -v npm >/dev/null && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends npm
 }
 
 jobs=$(nproc)
@@ -68,10 +80,20 @@ case "$mode" in
     # Every fuzz target on its corpus for a short while (a minute and a half in all).
     echo "== fuzz targets"
     QM_FUZZ_SECONDS=${QM_FUZZ_SECONDS:-15} tools/fuzz.sh || status=1
+    echo "== web build and browser tests"
+    install_npm
+    JOBS=$jobs tools/web/test.sh || status=1
     exit $status
     ;;
+  web)
+    JOBS=$jobs tools/web/build.sh
+    [ "${1:-}" = "--no-serve" ] && exit 0
+    port=${QM_WEB_PORT:-8080}
+    echo "Open http://127.0.0.1:$port/ in a browser (Ctrl-C stops the server)"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web
+    ;;
   *)
-    echo "usage: tools/setup.sh play [options] | test" >&2
+    echo "usage: tools/setup.sh play [options] | test | web [--no-serve]" >&2
     exit 2
     ;;
 esac

@@ -123,6 +123,7 @@ bool soundOutputLikely(const std::function<bool(const std::string&)>& exists,
 }
 
 std::unique_ptr<AudioBackend> makeMixerAudioBackend() {
+#ifndef __EMSCRIPTEN__  // a browser always has its audio output
     const auto exists = [](const std::string& path) { return access(path.c_str(), F_OK) == 0; };
     if (!soundOutputLikely(exists, [](const char* v) { return std::getenv(v); })) {
         // Probing every audio driver on such a machine takes a tenth of a second and fills
@@ -130,6 +131,7 @@ std::unique_ptr<AudioBackend> makeMixerAudioBackend() {
         log("audio: no sound device or sound server found; the game plays silently");
         return nullptr;
     }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("audio: no audio system: %s", SDL_GetError());
         return nullptr;

@@ -1,0 +1,106 @@
+// The page-side half of engine/platform/web/web_side.cpp, linked with --js-library.
+mergeInto(LibraryManager.library, {
+  $qmWeb: {
+    ready: false,
+    syncing: false,
+    again: false,
+    folder: '',
+  },
+
+  // SDL's audio calls the last two from its own JavaScript; the first of them resumes the
+  // sound at the first touch, as browsers allow no sooner.
+  qm_web_mount__deps: ['$qmWeb', '$autoResumeAudioContext', '$dynCall'],
+  qm_web_mount: function(folder) {
+    qmWeb.folder = UTF8ToString(folder);
+    try {
+      FS.mkdirTree(qmWeb.folder);
+      FS.mount(IDBFS, {}, qmWeb.folder);
+    } catch (e) {
+      console.log('qm-log data folder: IndexedDB is not available (' + e + '); settings last this visit only');
+      qmWeb.ready = true;
+      return;
+    }
+    FS.syncfs(true, function(err) {
+      if (err) console.log('qm-log data folder: could not load the saved settings (' + err + ')');
+      qmWeb.ready = true;
+    });
+  },
+
+  qm_web_data_ready__deps: ['$qmWeb'],
+  qm_web_data_ready: function() { return qmWeb.ready ? 1 : 0; },
+
+  // One sync at a time; writes during a sync are covered by one more after it.
+  qm_web_sync__deps: ['$qmWeb'],
+  qm_web_sync: function() {
+    if (!qmWeb.folder) return;
+    if (qmWeb.syncing) { qmWeb.again = true; return; }
+    qmWeb.syncing = true;
+    FS.syncfs(false, function done(err) {
+      if (err) console.log('qm-log data folder: saving to IndexedDB failed (' + err + ')');
+      else console.log('qm-synced');
+      if (qmWeb.again) {
+        qmWeb.again = false;
+        FS.syncfs(false, done);
+        return;
+      }
+      qmWeb.syncing = false;
+    });
+  },
+
+  qm_web_query: function(name) {
+    var v = new URLSearchParams(location.search).get(UTF8ToString(name));
+    if (v === null) return 0;
+    var n = lengthBytesUTF8(v) + 1, p = _malloc(n);
+    stringToUTF8(v, p, n);
+    return p;
+  },
+
+  qm_web_download: function(path, name) {
+    var bytes;
+    try { bytes = FS.readFile(UTF8ToString(path)); } catch (e) { return 0; }
+    var fileName = UTF8ToString(name);
+    var url = URL.createObjectURL(new Blob([bytes], {type: 'image/png'}));
+    var a = document.createElement('a');
+    a.href = url;
+    a.download = fileName;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+    console.log('qm-download ' + fileName + ' ' + bytes.length);
+    return 1;
+  },
+
+  qm_web_open_tab: function(url) {
+    var w = window.open(UTF8ToString(url), '_blank', 'noopener');
+    if (w) w.opener = null;
+  },
+
+  qm_web_page_started: function() {
+    if (Module.qmStarted) Module.qmStarted();
+  },
+
+  qm_web_goodbye: function() {
+    if (Module.qmGoodbye) Module.qmGoodbye();
+  },
+
+  qm_web_window_size: function(w, h) {
+    HEAP32[w >> 2] = window.innerWidth | 0;
+    HEAP32[h >> 2] = window.innerHeight | 0;
+  },
+});
+
+mergeInto(LibraryManager.library, {
+  // Each picture of `shot` as "qm-shot NAME data:image/png;base64,...".
+  qm_web_print_shots: function(dir) {
+    var d = UTF8ToString(dir), names = [];
+    try { names = FS.readdir(d); } catch (e) { return; }
+    names.sort().forEach(function(n) {
+      if (!/\.png$/.test(n)) return;
+      var bytes = FS.readFile(d + '/' + n), s = '';
+      for (var i = 0; i < bytes.length; i += 0x8000)
+        s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      console.log('qm-shot ' + n + ' data:image/png;base64,' + btoa(s));
+    });
+  },
+});

@@ -1,0 +1,91 @@
+// The browser tests' helpers: a static server for build/web on loopback (scripts served from
+// tests/scenarios under /scripts/), and the system Chromium driven headless by playwright-core.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const {chromium} = require('playwright-core');
+
+const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+               '.png': 'image/png', '.webmanifest': 'application/manifest+json',
+               '.script': 'text/plain', '.data': 'application/octet-stream'};
+
+// Serves `roots` ({urlPrefix: folder}); each request is counted in `served`.
+function serve(roots) {
+  const served = [];
+  const server = http.createServer((req, res) => {
+    const url = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    served.push(url);
+    for (const [prefix, dir] of Object.entries(roots)) {
+      if (!url.startsWith(prefix)) continue;
+      const rel = url.slice(prefix.length) || 'index.html';
+      const file = path.resolve(dir, rel);
+      if (!file.startsWith(path.resolve(dir) + path.sep)) break;
+      fs.readFile(file, (err, body) => {
+        if (err) { res.writeHead(404); res.end(); return; }
+        res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+                            'Cache-Control': 'no-store'});
+        res.end(body);
+      });
+      return;
+    }
+    res.writeHead(404);
+    res.end();
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => {
+    resolve({server, served, base: 'http://127.0.0.1:' + server.address().port + '/'});
+  }));
+}
+
+async function launch() {
+  const root = typeof process.getuid === 'function' && process.getuid() === 0;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'qm-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.QM_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    chromiumSandbox: !root,  // the sandbox cannot start as root
+    viewport: {width: 960, height: 640},
+    acceptDownloads: true,
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+           '--no-first-run', '--autoplay-policy=user-gesture-required', '--use-gl=angle',
+           '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  });
+  context.qmProfile = profile;
+  return context;
+}
+
+async function close(context) {
+  await context.close();
+  fs.rmSync(context.qmProfile, {recursive: true, force: true});
+}
+
+// Collects the page's qm- lines; waitFor(pred, ms) resolves with the first line that matches.
+function watch(page) {
+  const lines = [];
+  const waiters = [];
+  page.on('console', msg => {
+    const t = msg.text();
+    lines.push(t);
+    for (const w of waiters.slice()) if (w.pred(t)) { waiters.splice(waiters.indexOf(w), 1); w.resolve(t); }
+  });
+  page.on('pageerror', e => lines.push('qm-err page: ' + e.message));
+  return {
+    lines,
+    waitFor(pred, ms, what) {
+      const hit = lines.find(pred);
+      if (hit) return Promise.resolve(hit);
+      return new Promise((resolve, reject) => {
+        const w = {pred, resolve};
+        waiters.push(w);
+        setTimeout(() => {
+          waiters.splice(waiters.indexOf(w), 1);
+          reject(new Error('no ' + what + ' within ' + ms / 1000 + ' s; last lines:\n  ' +
+                           lines.slice(-8).join('\n  ')));
+        }, ms);
+      });
+    },
+  };
+}
+
+module.exports = {serve, launch, close, watch};

@@ -1,0 +1,189 @@
+// The browser tests: node run_tests.js WEB_DIR SCENARIOS_DIR OUT_DIR [test names...]
+// Each test opens build/web in headless Chromium on loopback; the scripted ones are checked by
+// the desktop's own checkers (tests/scenarios/NAME_check.py). Exit status 1 when any fails.
+'use strict';
+const {execFileSync} = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const {serve, launch, close, watch} = require('./browser');
+
+const [webDir, scenarios, outDir, ...only] = process.argv.slice(2);
+const webTests = path.join(__dirname, '..', 'tests');
+const MINUTE = 60000;
+
+function pngSize(buf) {
+  const sig = Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]);
+  if (buf.length < 24 || !buf.subarray(0, 8).equals(sig)) throw new Error('not a PNG');
+  return [buf.readUInt32BE(16), buf.readUInt32BE(20)];
+}
+function assert(ok, what) { if (!ok) throw new Error(what); }
+
+// Plays a script through ?script= to its end; returns {code, trace, lines, downloads}.
+async function playScript(ctx, base, scriptUrl, seed, name, extra = '') {
+  const page = await ctx.newPage();
+  const w = watch(page);
+  const downloads = [];
+  page.on('download', d => downloads.push(d));
+  await page.goto(base + 'index.html?script=' + scriptUrl + '&seed=' + seed + '&shots=1' + extra);
+  const done = await w.waitFor(t => t.startsWith('qm-done '), 15 * MINUTE, 'qm-done');
+  const dir = path.join(outDir, name);
+  fs.rmSync(dir, {recursive: true, force: true});
+  fs.mkdirSync(path.join(dir, 'shots'), {recursive: true});
+  const trace = w.lines.filter(t => t.startsWith('qm-trace ')).map(t => t.slice(9));
+  fs.writeFileSync(path.join(dir, 'trace.jsonl'), trace.join('\n') + '\n');
+  for (const t of w.lines.filter(t => t.startsWith('qm-shot '))) {
+    const [, file, url] = t.split(' ');
+    fs.writeFileSync(path.join(dir, 'shots', file), Buffer.from(url.split(',')[1], 'base64'));
+  }
+  fs.writeFileSync(path.join(dir, 'console.txt'), w.lines.join('\n') + '\n');
+  return {page, code: Number(done.split(' ')[1]), dir, lines: w.lines, downloads};
+}
+
+function checker(name, run) {
+  assert(run.code === 0, name + ' ended with ' + run.code);
+  execFileSync('python3', [path.join(scenarios, name + '_check.py'),
+                           path.join(run.dir, 'trace.jsonl'), path.join(run.dir, 'shots')],
+               {stdio: 'inherit'});
+}
+
+const tests = {
+  // The desktop's level 1 walkthrough, its trace and shots checked by the same checker.
+  async level1_walkthrough(ctx, base) {
+    const run = await playScript(ctx, base, 'scripts/level1_walkthrough.script', 7, 'level1_walkthrough');
+    checker('level1_walkthrough', run);
+  },
+
+  // All ten levels, the photo and the snapshot screen; every photo is offered as a download
+  // of a PNG the size of the screen, with a clear name.
+  async whole_game(ctx, base) {
+    const run = await playScript(ctx, base, 'scripts/whole_game.script', 5, 'whole_game');
+    checker('whole_game', run);
+    assert(run.downloads.length >= 1, 'no photo was offered for download');
+    for (const d of run.downloads) {
+      assert(/^Quillmoor-photo-\d{4}-\d\d-\d\d-\d{6}\.png$/.test(d.suggestedFilename()),
+             'download name ' + d.suggestedFilename());
+      const [w, h] = pngSize(fs.readFileSync(await d.path()));
+      assert(w === 960 && h === 640, 'photo is ' + w + 'x' + h);
+    }
+  },
+
+  // "Yes" in the main menu's exit dialog: the loop stops and the goodbye picture with its
+  // button shows, never a blank page.
+  async goodbye(ctx, base) {
+    const run = await playScript(ctx, base, 'web/goodbye.script', 1, 'goodbye');
+    assert(run.code === 0, 'ended with ' + run.code);
+    assert(run.lines.includes('qm-goodbye'), 'no goodbye');
+    assert(await run.page.isVisible('#goodbye') && await run.page.isVisible('#again'),
+           'the goodbye picture or its button is hidden');
+  },
+
+  // A stored setting survives a reload through IndexedDB: the parental gate, turned on once
+  // with ?parental-gate=1, is still on when the page comes back without it. (The sound is no
+  // such setting: the game switches it on at every launch, on the desktop too.)
+  async settings_survive_reload(ctx, base) {
+    const run = await playScript(ctx, base, 'web/sound_off.script', 1, 'sound_off', '&parental-gate=1');
+    assert(run.code === 0, 'ended with ' + run.code);
+    const sets = run.lines.filter(t => t.startsWith('qm-trace ')).map(t => JSON.parse(t.slice(9)))
+        .filter(e => e.ev === 'set');
+    assert(sets.some(e => e.key === 'parentalGate' && e.value === true), 'the gate was not stored');
+    assert(sets.some(e => e.key === 'soundState' && e.value === false), 'the sound was not switched off');
+    // Every save is copied to IndexedDB; the reload waits until the last one has been.
+    const lastSet = run.lines.map(t => t.startsWith('qm-trace ') && t.includes('"ev":"set"')).lastIndexOf(true);
+    for (let i = 0; i < 600 && !run.lines.slice(lastSet).includes('qm-synced'); ++i)
+      await run.page.waitForTimeout(100);
+    assert(run.lines.slice(lastSet).includes('qm-synced'), 'the last save never reached IndexedDB');
+    await run.page.close();
+    const page = await ctx.newPage();
+    const w = watch(page);
+    await page.goto(base + 'index.html?trace=1');
+    await w.waitFor(t => t.startsWith('qm-started'), MINUTE, 'start');
+    const saved = JSON.parse(await page.evaluate(() => FS.readFile('/data/settings.json', {encoding: 'utf8'})));
+    assert(saved.parentalGate === true, 'after the reload the gate is ' + saved.parentalGate);
+    await page.close();
+  },
+
+  // What the browser draws with WebGL matches the desktop's headless pictures of the same
+  // frames of the same script: mean difference per channel at most 3 of 255.
+  async draws_like_the_desktop(ctx, base) {
+    const run = await playScript(ctx, base, 'web/compare.script', 2, 'compare', '&draw=1');
+    assert(run.code === 0, 'ended with ' + run.code);
+    const desktop = path.join(run.dir, 'desktop');
+    const game = process.env.QM_DESKTOP_GAME || path.join(webDir, '..', 'default', 'quillmoor');
+    execFileSync(game, ['--headless', '--script', path.join(webTests, 'compare.script'),
+                        '--shots', desktop, '--seed', '2', '--data-dir', path.join(run.dir, 'data')],
+                 {stdio: 'inherit'});
+    execFileSync('python3', [path.join(__dirname, 'compare_shots.py'), path.join(run.dir, 'shots'),
+                             desktop, 'main_menu', 'level1'], {stdio: 'inherit'});
+  },
+
+  // A real touch on the play button, then on a map button, changes the scene; sound starts
+  // only with that first touch; and with no promotion server nothing but our own files is
+  // asked for.
+  async touch_and_sound(ctx, base, server) {
+    const page = await ctx.newPage();
+    // Headless Chromium lets any page play sound; this one starts every audio context held,
+    // as a phone's browser does, so that only the page's own resume() can start the sound.
+    await page.addInitScript(() => {
+      const Real = window.AudioContext;
+      window.AudioContext = class extends Real {
+        constructor(...args) { super(...args); this.suspend(); }
+      };
+    });
+    const w = watch(page);
+    const requests = [];
+    page.on('request', r => requests.push(r.url()));
+    await page.goto(base + 'index.html?trace=1&seed=3');
+    await w.waitFor(t => t.startsWith('qm-started'), MINUTE, 'start');
+    const audioState = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
+    await w.waitFor(t => t.includes('"screen":"MainMenu"'), MINUTE, 'the main menu');
+    await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext, null, {timeout: MINUTE});
+    await page.waitForTimeout(1000);  // time for a wrong resume to happen; asserts nothing
+    assert(await audioState() === 'suspended', 'sound before any touch: ' + await audioState());
+    const cdp = await ctx.newCDPSession(page);
+    const touch = async (x, y) => {
+      for (const type of ['touchStart', 'touchEnd'])
+        await cdp.send('Input.dispatchTouchEvent',
+                       {type, touchPoints: type === 'touchEnd' ? [] : [{x, y}]});
+    };
+    // A button takes touches once its screen has opened; the first touch may come a little
+    // early on a slow machine, so it is given again until the scene changes (ten tries, 3 s apart).
+    const touchUntil = async (x, y, screen) => {
+      const seen = t => t.includes('"ev":"scene"') && t.includes('"screen":"' + screen + '"');
+      for (let i = 0; i < 10 && !w.lines.some(seen); ++i) {
+        await touch(x, y);
+        await w.waitFor(seen, 3000, screen).catch(() => {});
+      }
+      await w.waitFor(seen, 1, screen + ' after a touch');
+    };
+    // Centres of the buttons in design space (y up), probed on the desktop; the page is the
+    // design's size, so one CSS pixel is one design unit.
+    const play = [480, 290], btn1 = [517, 335];
+    await w.waitFor(t => t.includes('"node":"Play","anim":"PlayAni"'), MINUTE, 'the play button');
+    await touchUntil(play[0], 640 - play[1], 'GamePlaySceneSelection');
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, {timeout: MINUTE});
+    await touchUntil(btn1[0], 640 - btn1[1], 'GamePlayScenceBusinessTime');
+    const foreign = requests.filter(u => !u.startsWith(base) && !u.startsWith('blob:') && !u.startsWith('data:'));
+    assert(foreign.length === 0, 'requests outside the page: ' + foreign.join(' '));
+    await page.close();
+  },
+};
+
+(async () => {
+  const {server, base} = await serve({'/scripts/': scenarios, '/web/': webTests, '/': webDir});
+  let failed = 0;
+  for (const [name, fn] of Object.entries(tests)) {
+    if (only.length && !only.includes(name)) continue;
+    const ctx = await launch();
+    const start = Date.now();
+    try {
+      await fn(ctx, base, server);
+      console.log('PASS ' + name + ' (' + ((Date.now() - start) / 1000).toFixed(1) + ' s)');
+    } catch (e) {
+      failed++;
+      console.log('FAIL ' + name + ': ' + e.message);
+    }
+    await close(ctx);
+  }
+  server.close();
+  process.exit(failed ? 1 : 0);
+})();

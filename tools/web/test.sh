@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the browser version and runs the browser tests in headless Chromium on loopback.
+#   tools/web/test.sh [test names...]     (all by default; see tools/web/driver/run_tests.js)
+# Traces, shots and console lines stay in build/web-tests/<test> for people to look at.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$ROOT"
+tools/web/build.sh >/dev/null
+
+# The driver (playwright-core, which uses the system Chromium and downloads no browser), from
+# the lock file, installed again only when that changes.
+node_dir=build/web-node
+if ! cmp -s tools/web/driver/package-lock.json "$node_dir/package-lock.json" ||
+    [[ ! -d $node_dir/node_modules/playwright-core ]]; then
+    rm -rf "$node_dir"
+    mkdir -p "$node_dir"
+    cp tools/web/driver/package.json tools/web/driver/package-lock.json tools/web/driver/.npmrc "$node_dir/"
+    (cd "$node_dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+fi
+NODE_PATH=$ROOT/$node_dir/node_modules node tools/web/driver/run_tests.js \
+    build/web tests/scenarios build/web-tests "$@"
