@@ -5,8 +5,6 @@
 #                                           that can race three times), then every fuzz target
 #                                           briefly (fuzz preset), then the browser version and
 #                                           its tests in headless Chromium
-#   tools/setup.sh web [--no-serve]         build the browser version into build/web and serve
-#                                           it on loopback (--no-serve: only build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -85,15 +83,8 @@ case "$mode" in
     JOBS=$jobs tools/web/test.sh || status=1
     exit $status
     ;;
-  web)
-    JOBS=$jobs tools/web/build.sh
-    [ "${1:-}" = "--no-serve" ] && exit 0
-    port=${QM_WEB_PORT:-8080}
-    echo "Open http://127.0.0.1:$port/ in a browser (Ctrl-C stops the server)"
-    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web
-    ;;
   *)
-    echo "usage: tools/setup.sh play [options] | test | web [--no-serve]" >&2
+    echo "usage: tools/setup.sh play [options] | test" >&2
     exit 2
     ;;
 esac
