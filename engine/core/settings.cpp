@@ -88,6 +88,9 @@ void Settings::writerLoop() {
             const bool keepBackup = mainGood_;
             lock.unlock();
             const bool ok = save(path, text, keepBackup);
+            // The log and the trace belong to the main thread: a failure is said there, like
+            // any other completion.
+            if (!ok && runner_) runner_->postToMainThread([path] { sayNotSaved(path); });
             lock.lock();
             if (ok) mainGood_ = true;
             lastSaveOk_ = ok;
@@ -101,18 +104,17 @@ void Settings::writerLoop() {
 
 bool Settings::save(const std::string& path, const std::string& text, bool keepBackup) const {
     if (keepBackup) keepAsBackup(path);
-    const bool ok = writeWhole(path, text);
-    if (!ok) {
-        qm::log("settings: could not save %s; the previous file is kept", path.c_str());
-        // Said on the main thread, like any other completion.
-        if (SceneRunner* r = runner_)
-            r->postToMainThread([path] { reportSaveFailure("settings", path); });
-    }
-    return ok;
+    return writeWhole(path, text);
+}
+
+void Settings::sayNotSaved(const std::string& path) {
+    qm::log("settings: could not save %s; the previous file is kept", path.c_str());
+    reportSaveFailure("settings", path);
 }
 
 bool Settings::saveNow() {
     const bool ok = save(path_, serialize(values_), mainGood_);
+    if (!ok) sayNotSaved(path_);
     if (ok) mainGood_ = true;
     lastSaveOk_ = ok;
     saved_ = version_;

@@ -69,9 +69,11 @@ private:
     void set(const std::string& key, Value v);
     void writerLoop();
     static void keepAsBackup(const std::string& path);
-    // One save from any thread: the backup (when asked), the replace, a failure said.
+    // One save from any thread: the backup (when asked) and the replace.
     bool save(const std::string& path, const std::string& text, bool keepBackup) const;
     bool saveNow();
+    // A failed save in the log, the trace and once on standard error (main thread only).
+    static void sayNotSaved(const std::string& path);
 
     mutable std::mutex mutex_;
     std::condition_variable cv_;
