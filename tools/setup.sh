@@ -60,11 +60,12 @@ case "$mode" in
   test)
     status=0
     races='^(sockets|threads|display)$'
-    # The bridge takes calls from other threads: its tests also run under ThreadSanitizer.
-    echo "== tsan bridge tests"
+    # The bridge, the network and the promotion downloader take calls from other threads:
+    # their tests also run under ThreadSanitizer.
+    echo "== tsan tests of threads and sockets"
     cmake --preset tsan >/dev/null
-    cmake --build --preset tsan -j "$jobs" --target test_bridge
-    TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/test_bridge || status=1
+    cmake --build --preset tsan -j "$jobs" --target test_bridge test_bridge_jvm test_net test_promo
+    TSAN_OPTIONS="halt_on_error=1" ctest --preset tsan -j "$jobs" -L '^(sockets|threads)$' || status=1
     for preset in default asan; do
       echo "== $preset build"
       build "$preset"
