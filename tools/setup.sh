@@ -64,8 +64,11 @@ case "$mode" in
     # their tests also run under ThreadSanitizer.
     echo "== tsan tests of threads and sockets"
     cmake --preset tsan >/dev/null
-    cmake --build --preset tsan -j "$jobs" --target test_bridge test_bridge_jvm test_net test_promo
+    cmake --build --preset tsan -j "$jobs" --target test_bridge test_bridge_jvm test_net test_promo \
+      test_engine
     TSAN_OPTIONS="halt_on_error=1" ctest --preset tsan -j "$jobs" -L '^(sockets|threads)$' || status=1
+    # The engine's settings store saves on a thread of its own.
+    TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/test_engine || status=1
     for preset in default asan; do
       echo "== $preset build"
       build "$preset"
