@@ -48,14 +48,15 @@ void bleedIntoTransparent(std::vector<uint8_t>& px, int w, int h) {
 namespace {
 // Read by the decode workers; set by the platform at start-up.
 std::atomic<ImageDecoder> g_decoder{nullptr};
-ImageEncoder g_encoder = nullptr;
+std::atomic<ImageEncoder> g_encoder{nullptr};  // and by the picture writer's
 }  // namespace
 
 void setImageDecoder(ImageDecoder d) { g_decoder = d; }
 void setImageEncoder(ImageEncoder e) { g_encoder = e; }
 
 bool encodePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h) {
-    return g_encoder && g_encoder(path, rgba, w, h);
+    const ImageEncoder encode = g_encoder;
+    return encode && encode(path, rgba, w, h);
 }
 
 // One picture's decode, shared by the worker doing it and the texture waiting for it.
@@ -156,8 +157,12 @@ private:
     std::vector<std::thread> threads_;
 };
 
+namespace {
+std::atomic<uint64_t> g_textureSerial{0};
+}
+
 Texture::Texture(std::string name, std::string path, int w, int h)
-    : name_(std::move(name)), path_(std::move(path)), w_(w), h_(h) {}
+    : name_(std::move(name)), path_(std::move(path)), w_(w), h_(h), serial_(++g_textureSerial) {}
 
 Texture::~Texture() {
     if (backendHandle) {
