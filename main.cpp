@@ -1,5 +1,5 @@
 // The desktop program: options, the choice of back-ends, the hand-over to the application,
-// and the frame loop (real time in a window, a virtual clock headless).
+// and the host of the frame loop (real time in a window, a virtual clock headless).
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -21,6 +21,7 @@
 #include "engine/automation/script_player.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
+#include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/runner.h"
@@ -40,7 +41,6 @@
 #include "engine/platform/sdl/image_codec.h"
 #include "engine/platform/sdl/letterbox.h"
 #include "engine/platform/sdl/sdl_window.h"
-#include "engine/render/draw_list.h"
 #include "promo/Outside.h"
 #include "promo/Promotion.h"
 
@@ -303,9 +303,6 @@ int main(int argc, char** argv) {
             qm::net::setTransport(nullptr);
         }
     } netGuard;
-    // "Yes" in the exit dialog: the loop stops at the end of this frame and the run ends with 0.
-    bool quitAsked = false;
-    promo::setQuitHandler([&quitAsked] { quitAsked = true; });
     std::unique_ptr<qm::automation::ScriptPlayer> player;
     if (script)
         player = std::make_unique<qm::automation::ScriptPlayer>(
@@ -322,64 +319,39 @@ int main(int argc, char** argv) {
         }
     }
 
+    qm::FrameLoop loop(
+        {o.headless ? std::function<bool()>{} : [&win] { return win.pumpEvents(); },
+         // A window in the background (minimised or hidden) draws and presents nothing.
+         [&]() -> qm::RenderBackend* {
+             return o.headless || win.inBackground() ? nullptr : win.renderer();
+         },
+         [&](std::string& error) {
+             if (!recorder) return true;
+             qm::RenderBackend& drawer =
+                 o.headless ? static_cast<qm::RenderBackend&>(offscreen) : *win.renderer();
+             if (recorder->frame(qm::runner().gameTime(), drawer, !o.headless)) return true;
+             error = recorder->error();
+             return false;
+         }});
+    loop.setScript(player.get());
+    loop.setFrameTimes(&frameTimes, started);
+    // "Yes" in the exit dialog: the loop stops at the end of this frame and the run ends with 0.
+    promo::setQuitHandler([&loop] { loop.quit(); });
+
     int code = kOk;
     if (!app.applicationDidFinishLaunching()) {
         std::fprintf(stderr, "quillmoor: the application did not start\n");
         code = kFailed;
     }
 
-    using Clock = std::chrono::steady_clock;
-    const auto msSince = [](Clock::time_point from, Clock::time_point to) {
-        return std::chrono::duration<double, std::milli>(to - from).count();
-    };
-
     Pacer pacer(qm::runner().getAnimationInterval());
     const bool paced = !o.headless || o.realtime;
-    qm::DrawList list;
-    while (code == kOk) {
-        if (player && player->atEnd()) break;
-        const uint64_t frameNumber = qm::runner().frameCount();
-        const double frameGameTime = qm::runner().gameTime();
-        const auto frameStart = Clock::now();
-        qm::runner().beginFrame();
-        if (!o.headless && !win.pumpEvents()) break;
-        if (player) {
-            const auto s = player->step();
-            if (s == qm::automation::ScriptPlayer::Status::Failed) {
-                std::fprintf(stderr, "quillmoor: %s\n", player->error().c_str());
-                code = kScriptError;
-                break;
-            }
-            if (s == qm::automation::ScriptPlayer::Status::Finished) break;
-        }
-        qm::runner().endFrame();
-        if (quitAsked) break;
-        const auto updated = Clock::now();
-        // A window in the background (minimised or hidden) draws and presents nothing.
-        const bool shown = !o.headless && !win.inBackground();
-        if (shown && qm::runner().isAnimating()) {
-            qm::runner().render(list);
-            win.renderer()->drawFrame(list);
-        }
-        if (recorder) {
-            qm::RenderBackend& drawer =
-                o.headless ? static_cast<qm::RenderBackend&>(offscreen) : *win.renderer();
-            if (!recorder->frame(qm::runner().gameTime(), drawer, !o.headless)) {
-                std::fprintf(stderr, "quillmoor: %s\n", recorder->error().c_str());
-                code = kFailed;
-                break;
-            }
-        }
-        for (auto& task : qm::runner().takeAfterDraw()) task();
-        const auto drawn = Clock::now();
-        if (shown) win.renderer()->present();
-        if (frameTimes.isOpen()) {
-            const auto presented = Clock::now();
-            frameTimes.write(frameNumber, frameGameTime, msSince(started, presented),
-                             msSince(frameStart, updated), msSince(updated, drawn),
-                             msSince(drawn, presented), qm::runner().takeSceneChangeAsked());
-        }
-        if (paced) pacer.wait();
+    if (code == kOk) {
+        while (loop.step())
+            if (paced) pacer.wait();
+        if (loop.end() == qm::FrameLoop::End::ScriptFailed) code = kScriptError;
+        if (loop.end() == qm::FrameLoop::End::HostFailed) code = kFailed;
+        if (!loop.error().empty()) std::fprintf(stderr, "quillmoor: %s\n", loop.error().c_str());
     }
     if (frameTimes.isOpen() && !frameTimes.close())
         std::fprintf(stderr, "quillmoor: the frame times in %s are incomplete\n",
