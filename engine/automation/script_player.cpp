@@ -27,7 +27,15 @@ Node* findNodeRef(const std::string& ref) {
 }
 
 ScriptPlayer::ScriptPlayer(Script script, std::string shotsDir, Hooks hooks)
-    : script_(std::move(script)), shotsDir_(std::move(shotsDir)), hooks_(std::move(hooks)) {}
+    : script_(std::move(script)), shotsDir_(std::move(shotsDir)), hooks_(std::move(hooks)) {
+    // The writer's thread starts before the first shot loads the OpenGL driver: a thread made
+    // after that made LeakSanitizer's exit check crash on the main thread.
+    for (const Command& c : script_.commands)
+        if (c.op == Op::Shot) {
+            writer_.start();
+            break;
+        }
+}
 
 long ScriptPlayer::framesFor(double seconds) const {
     const double interval = runner().getAnimationInterval();

@@ -18,9 +18,14 @@ PictureWriter::~PictureWriter() {
     if (thread_.joinable()) thread_.join();
 }
 
-void PictureWriter::write(std::string path, std::vector<uint8_t> rgba, int w, int h, long tag) {
-    std::unique_lock<std::mutex> lock(mutex_);
+void PictureWriter::start() {
+    std::lock_guard<std::mutex> lock(mutex_);
     if (!thread_.joinable()) thread_ = std::thread([this] { work(); });
+}
+
+void PictureWriter::write(std::string path, std::vector<uint8_t> rgba, int w, int h, long tag) {
+    start();
+    std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return queue_.size() < kMaxWaiting; });
     queue_.push_back({std::move(path), std::move(rgba), w, h, tag});
     changed_.notify_all();

@@ -20,6 +20,8 @@ public:
     PictureWriter(const PictureWriter&) = delete;
     PictureWriter& operator=(const PictureWriter&) = delete;
 
+    // Starts the thread now rather than with the first picture.
+    void start();
     // Queues the picture for `path` (through encodePng); `tag` names it in failures().
     void write(std::string path, std::vector<uint8_t> rgba, int w, int h, long tag);
     // Waits until every picture handed over is written or has failed.
