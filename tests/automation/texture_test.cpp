@@ -62,9 +62,15 @@ TEST_F(TextureTest, DecodedAheadPicturesArriveThroughTheFrameLoop) {
     for (const auto& n : names) texs.push_back(textures().addImage(n));
     // The workers hand their results to the main thread only: until a frame runs, nothing
     // is ready, and nothing is taken for the GPU.
-    for (int i = 0; i < 200 && !texs[2]->pixelsReady(); ++i) {
+    // The workers finish in any order: wait for all three.
+    const auto allReady = [&] {
+        for (auto& t : texs)
+            if (!t->pixelsReady()) return false;
+        return true;
+    };
+    for (int i = 0; i < 200 && !allReady(); ++i) {
         runner().frame();
-        if (!texs[2]->pixelsReady()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!allReady()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     for (auto& t : texs) EXPECT_TRUE(t->pixelsReady()) << t->name();
     std::vector<std::string> ready;
