@@ -141,7 +141,7 @@ def frames_run(game, content, script, cores, env):
         trace = os.path.join(work, "trace.jsonl")
         env = dict(env, QM_PICTURES_DIR=os.path.join(work, "pictures"))
         proc = launch(game_cmd(game, content, script, work, ["--frame-times", times]), cores, env)
-        seen, marks = 0, []
+        seen, marks, peak = 0, [], 0.0
         while proc.poll() is None:
             events = trace_events(trace)
             for e in events[seen:]:
@@ -152,7 +152,7 @@ def frames_run(game, content, script, cores, env):
                         pass
             seen = len(events)
             try:
-                peak = status_kb(proc.pid, "VmHWM") / 1024.0
+                peak = max(peak, status_kb(proc.pid, "VmHWM") / 1024.0)
             except (FileNotFoundError, ProcessLookupError):
                 pass
             time.sleep(0.02)
