@@ -367,7 +367,9 @@ int main(int argc, char** argv) {
              if (recorder->frame(qm::runner().gameTime(), drawer, !o.headless)) return true;
              error = recorder->error();
              return false;
-         }});
+         },
+         o.headless ? std::function<bool()>{} : [&win] { return win.takePixelsLost(); },
+         bool(recorder)});
     loop.setScript(player.get());
     loop.setFrameTimes(&frameTimes, started);
     // "Yes" in the exit dialog: the loop stops at the end of this frame and the run ends with 0.

@@ -27,7 +27,15 @@ Node* findNodeRef(const std::string& ref) {
 }
 
 ScriptPlayer::ScriptPlayer(Script script, std::string shotsDir, Hooks hooks)
-    : script_(std::move(script)), shotsDir_(std::move(shotsDir)), hooks_(std::move(hooks)) {}
+    : script_(std::move(script)), shotsDir_(std::move(shotsDir)), hooks_(std::move(hooks)) {
+    // The writer's thread starts before the first shot loads the OpenGL driver: a thread made
+    // after that made LeakSanitizer's exit check crash on the main thread.
+    for (const Command& c : script_.commands)
+        if (c.op == Op::Shot) {
+            writer_.start();
+            break;
+        }
+}
 
 long ScriptPlayer::framesFor(double seconds) const {
     const double interval = runner().getAnimationInterval();
@@ -51,11 +59,25 @@ bool ScriptPlayer::resolve(const Position& p, Vec2& out) {
     return true;
 }
 
+bool ScriptPlayer::checkShots() {
+    const std::vector<long> failed = writer_.takeFailures();
+    if (failed.empty() || status_ == Status::Failed) return status_ != Status::Failed;
+    const Command& c = script_.commands[size_t(failed.front())];
+    return fail(c, "could not write \"" + shotsDir_ + "/" + c.text + ".png\"");
+}
+
+bool ScriptPlayer::finishShots() {
+    writer_.finish();
+    return checkShots();
+}
+
 ScriptPlayer::Status ScriptPlayer::step() {
+    checkShots();
     while (status_ == Status::Running) {
         if (!active_) {
             if (next_ >= script_.commands.size()) {
                 status_ = Status::Finished;
+                finishShots();
                 break;
             }
             sub_ = 0;
@@ -150,10 +172,15 @@ ScriptPlayer::Outcome ScriptPlayer::run(const Command& c) {
                 shotsReady_ = true;
             }
             const std::string path = shotsDir_ + "/" + c.text + ".png";
-            if (!renderToFile(path)) {
-                fail(c, "could not render and write \"" + path + "\"");
+            std::vector<uint8_t> rgba;
+            int w = 0, h = 0;
+            if (!renderFrame(rgba, w, h)) {
+                fail(c, "could not render \"" + path + "\"");
                 return Outcome::Fail;
             }
+            // Nothing in the run reads a shot: it is written on the side, and checked by the
+            // end of the script at the latest.
+            writer_.write(path, std::move(rgba), w, h, long(next_));
             return Outcome::Instant;
         }
         case Op::Bridge:
@@ -192,7 +219,7 @@ ScriptPlayer::Outcome ScriptPlayer::run(const Command& c) {
             return status_ == Status::Failed ? Outcome::Fail : Outcome::Instant;
         case Op::Quit:
             status_ = Status::Finished;
-            return Outcome::Instant;
+            return finishShots() ? Outcome::Instant : Outcome::Fail;
     }
     return Outcome::Instant;
 }

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/automation/script.h"
+#include "engine/core/picture_writer.h"
 
 namespace qm {
 class Node;
@@ -51,6 +52,9 @@ public:
     bool atEnd() const {
         return status_ != Status::Running || (!active_ && next_ >= script_.commands.size());
     }
+    // Waits for the shots still being written; false (and Failed) when one could not be.
+    // Finishing the script in step() does it too.
+    bool finishShots();
     // "<source>:<line>: <what went wrong>" once Failed.
     const std::string& error() const { return error_; }
     const Script& script() const { return script_; }
@@ -64,6 +68,7 @@ private:
     // The `touch` event: where a scripted finger comes down, and on which node reference.
     static void traceTouch(const Command& c, Vec2 at);
     long framesFor(double seconds) const;
+    bool checkShots();  // fails the script on a shot that could not be written
 
     Script script_;
     std::string shotsDir_;
@@ -75,6 +80,7 @@ private:
     Status status_ = Status::Running;
     std::string error_;
     bool shotsReady_ = false;
+    PictureWriter writer_;  // last: waits for its pictures before the rest goes
 };
 
 }  // namespace qm::automation

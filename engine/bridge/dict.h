@@ -7,9 +7,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -34,6 +34,8 @@ public:
     // The key's text, or `def` when it is absent or not a string.
     std::string getString(const std::string& key, const std::string& def = "") const;
     bool erase(const std::string& key);
+    // Room for `n` keys in all, so that filling a dictionary of known size allocates once.
+    void reserve(size_t n);
 
     size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
@@ -44,9 +46,18 @@ public:
     bool operator!=(const Dict& other) const { return !(*this == other); }
 
 private:
+    // The slot of `key` in slots_: the one holding its entry, or the empty one where it would go.
+    size_t slotFor(const std::string& key, size_t hash) const;
+    void rehash(size_t slots);
+
     std::vector<Entry> entries_;
-    // Key -> place in entries_, so that building a message of many keys stays linear.
-    std::unordered_map<std::string, size_t> index_;
+    // An open-addressing index over entries_ (linear probing), so that building a message of
+    // many keys stays linear: slots_ holds an entry's place plus one (0: empty), hashes_ each
+    // entry's key hash. Flat arrays without a copy of the keys, so a large message does not
+    // scatter a node per key over memory. Empty until the first key; its size a power of two
+    // at least twice the entries.
+    std::vector<uint32_t> slots_;
+    std::vector<size_t> hashes_;
 };
 
 class DictValue {

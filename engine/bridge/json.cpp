@@ -82,6 +82,7 @@ DictValue valueFromJson(const json_t* j);
 
 Dict dictFromJson(const json_t* obj) {
     Dict d;
+    d.reserve(json_object_size(obj));
     const char* key;
     json_t* value;
     void* it = json_object_iter(const_cast<json_t*>(obj));

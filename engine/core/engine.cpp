@@ -92,16 +92,19 @@ void openURL(const std::string& url) {
     if (engine().urlOpener) engine().urlOpener(url);
 }
 
-bool renderToFile(const std::string& path, bool sync) {
+bool renderFrame(std::vector<uint8_t>& rgba, int& w, int& h) {
     RenderBackend* r = engine().renderer;
     if (!r) return false;
     DrawList list;
     runner().render(list);
     r->drawFrame(list);
+    return r->readPixels(rgba, w, h);
+}
+
+bool renderToFile(const std::string& path, bool sync) {
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
-    if (!r->readPixels(rgba, w, h)) return false;
-    return encodePng(path, rgba, w, h, sync);
+    return renderFrame(rgba, w, h) && encodePng(path, rgba, w, h, sync);
 }
 
 void captureScreen(const std::string& filename, CaptureDone done) {

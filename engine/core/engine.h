@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qm {
 
@@ -61,6 +62,9 @@ void openURL(const std::string& url);
 // Captures the frame being drawn into `filename` in the writable directory, after this
 // frame's drawing; `done` runs on the main thread (traced as `capture`).
 void captureScreen(const std::string& filename, CaptureDone done);
+// Renders the current frame and reads it back as RGBA rows from the top; false when no picture
+// can be made.
+bool renderFrame(std::vector<uint8_t>& rgba, int& w, int& h);
 // Renders the current frame and writes it to `path` as a PNG (whole or not at all; synced when
 // `sync`); false when no picture can be made.
 bool renderToFile(const std::string& path, bool sync = false);

@@ -12,7 +12,11 @@ bool FrameLoop::step() {
         return std::chrono::duration<double, std::milli>(to - from).count();
     };
     if (end_ != End::Running) return false;
-    if (player_ && player_->atEnd()) return stop(End::ScriptFinished);
+    if (player_ && player_->atEnd()) {
+        if (player_->finishShots()) return stop(End::ScriptFinished);
+        error_ = player_->error();
+        return stop(End::ScriptFailed);
+    }
     const uint64_t frameNumber = runner().frameCount();
     const double frameGameTime = runner().gameTime();
     const auto frameStart = Clock::now();
@@ -30,14 +34,22 @@ bool FrameLoop::step() {
     if (quitAsked_) return stop(End::Quit);
     const auto updated = Clock::now();
     RenderBackend* shown = host_.shown ? host_.shown() : nullptr;
+    bool drew = false;
     if (shown && runner().isAnimating()) {
         runner().render(list_);
-        shown->drawFrame(list_);
+        if (host_.pixelsLost && host_.pixelsLost()) changes_.invalidate();
+        if (changes_.changed(list_) || host_.drawEveryFrame) {
+            shown->drawFrame(list_);
+            drew = true;
+        }
+    } else {
+        changes_.invalidate();  // hidden or stopped: show it anew when it comes back
     }
     if (host_.afterDraw && !host_.afterDraw(error_)) return stop(End::HostFailed);
     for (auto& task : runner().takeAfterDraw()) task();
     const auto drawn = Clock::now();
-    if (shown) shown->present();
+    // Presenting an undrawn frame would show whatever the back buffer holds.
+    if (shown && drew) shown->present();
     if (times_ && times_->isOpen()) {
         const auto presented = Clock::now();
         times_->write(frameNumber, frameGameTime, msSince(started_, presented),

@@ -1,6 +1,7 @@
 // One frame of the game as every host runs it: the platform's events, the script's step, the
 // update, drawing, presenting, the frame-time line and the tasks that wait for a drawn frame.
 // The desktop calls step() from its own loop with a pacer; the browser from its frame callback.
+// A frame whose picture is the one already shown is neither drawn nor presented.
 #pragma once
 
 #include <chrono>
@@ -27,6 +28,11 @@ public:
         // After drawing, before the after-draw tasks (a recording); false ends the loop with
         // the reason in `error`.
         std::function<bool(std::string& error)> afterDraw;
+        // Whether the shown surface lost its pixels since the last call (exposed, resized):
+        // then the frame is drawn even if nothing in it changed.
+        std::function<bool()> pixelsLost;
+        // Every frame is drawn, changed or not (a recording reads each one).
+        bool drawEveryFrame = false;
     };
     enum class End { Running, Closed, ScriptFinished, ScriptFailed, Quit, HostFailed };
 
@@ -61,6 +67,8 @@ private:
     End end_ = End::Running;
     std::string error_;
     DrawList list_;
+    // A frame that would show what the screen already shows is neither drawn nor presented.
+    FrameChangeTracker changes_;
 };
 
 }  // namespace qm

@@ -38,6 +38,8 @@ public:
     int width() const { return w_; }
     int height() const { return h_; }
     Size size() const { return Size(float(w_), float(h_)); }
+    // Unique over the process: tells this picture from an earlier one at the same address.
+    uint64_t serial() const { return serial_; }
     // RGBA pixels; empty when the file cannot be decoded. Decoded on first use, or taken from
     // the decode-ahead (waiting for it if a worker is at it). Main thread only.
     const std::vector<uint8_t>& pixels() const;
@@ -59,6 +61,7 @@ private:
 
     std::string name_, path_;
     int w_, h_;
+    uint64_t serial_;
     mutable bool decoded_ = false;
     mutable std::vector<uint8_t> pixels_;
     mutable std::shared_ptr<DecodeJob> job_;  // a decode handed to a worker

@@ -1,5 +1,9 @@
 #include "engine/render/draw_list.h"
 
+#include <cstring>
+
+#include "engine/core/texture.h"
+
 namespace qm {
 
 void DrawList::quad(const Texture* tex, Blend blend, const Vec2 c[4], float u0, float v0, float u1,
@@ -23,6 +27,35 @@ void DrawList::rect(const Affine& world, Size size, uint8_t r, uint8_t g, uint8_
                        world.apply(Vec2(0, size.height)),
                        world.apply(Vec2(size.width, size.height))};
     quad(nullptr, Blend::Alpha, c, 0, 0, 1, 1, r, g, b, a);
+}
+
+bool FrameChangeTracker::changed(const DrawList& list) {
+    static_assert(sizeof(Vertex) == 5 * sizeof(float), "vertices are compared as bytes");
+    const auto sameBatch = [](const Batch& a, const Batch& b) {
+        return a.texture == b.texture && a.blend == b.blend && a.firstIndex == b.firstIndex &&
+               a.indexCount == b.indexCount && a.firstVertex == b.firstVertex &&
+               a.vertexCount == b.vertexCount;
+    };
+    bool same = valid_ && list.vertices.size() == last_.vertices.size() &&
+                list.indices.size() == last_.indices.size() &&
+                list.batches.size() == last_.batches.size();
+    for (size_t i = 0; same && i < list.batches.size(); ++i)
+        same = sameBatch(list.batches[i], last_.batches[i]) &&
+               (list.batches[i].texture ? list.batches[i].texture->serial() : 0) == serials_[i];
+    same = same &&
+           std::memcmp(list.vertices.data(), last_.vertices.data(),
+                       list.vertices.size() * sizeof(Vertex)) == 0 &&
+           std::memcmp(list.indices.data(), last_.indices.data(),
+                       list.indices.size() * sizeof(int)) == 0;
+    if (same) return false;
+    last_.vertices = list.vertices;
+    last_.indices = list.indices;
+    last_.batches = list.batches;
+    serials_.resize(list.batches.size());
+    for (size_t i = 0; i < list.batches.size(); ++i)
+        serials_[i] = list.batches[i].texture ? list.batches[i].texture->serial() : 0;
+    valid_ = true;
+    return true;
 }
 
 }  // namespace qm

@@ -48,6 +48,23 @@ public:
     std::vector<Batch> batches;
 };
 
+// Whether a frame would put the same pixels on the screen as the last one shown: the same
+// vertices, indices and batches, each batch with the same picture. Pictures are told apart by
+// serial, as a new picture may take a dead one's address. A still screen is then neither drawn
+// nor presented; its only cost is building the list.
+class FrameChangeTracker {
+public:
+    // True when `list` differs from the list kept (or none is kept); then keeps `list`.
+    bool changed(const DrawList& list);
+    // The next list counts as changed (the window lost its pixels, or showed something else).
+    void invalidate() { valid_ = false; }
+
+private:
+    DrawList last_;
+    std::vector<uint64_t> serials_;
+    bool valid_ = false;
+};
+
 // A drawing back-end (SDL renderer, offscreen).
 class RenderBackend {
 public:

@@ -10,6 +10,7 @@
 #include "engine/core/texture.h"
 #include "engine/platform/headless/offscreen_renderer.h"
 #include "engine/platform/sdl/image_codec.h"
+#include "engine/platform/sdl/letterbox.h"
 #include "engine/render/draw_list.h"
 #include "tests/automation/fixture.h"
 
@@ -189,6 +190,48 @@ TEST_F(RenderTest, ReadPixelsSeesTheLastFrameAfterPresent) {
     Picture p;
     ASSERT_TRUE(offscreen_.readPixels(p.rgba, p.w, p.h));
     EXPECT_TRUE(near(p.atDesign(480, 320), Color3B{10, 200, 30}));
+}
+
+// A window's frame is drawn into the window itself: the same pixels as through the target
+// texture, letterboxed or not, readable until it is presented.
+TEST_F(RenderTest, DrawingStraightToTheWindowGivesTheSamePixels) {
+    Scene* scene = stage();
+    // A full-screen opaque backdrop (copied, not drawn, into a target) and a turned sprite.
+    auto back = Sprite::create(writePicture(dir_, "back", 960, 640, Color3B{20, 90, 160}));
+    back->setPosition(480, 320);
+    scene->addChild(back);
+    auto bar = Sprite::create(writePicture(dir_, "bar", 100, 20, Color3B{250, 200, 10}));
+    bar->setPosition(300, 200);
+    bar->setRotation(30);
+    scene->addChild(bar);
+    // The offscreen surface keeps the size it was made with, so the letterbox comes from a
+    // narrower design on the same 960 x 640 output: a box of 800 x 640 at x = 80.
+    for (const bool keep : {false, true}) {
+        setKeepAspect(keep);
+        runner().setDesignResolution(Size(keep ? 800 : 960, 640));
+        ASSERT_TRUE(offscreen_.start());
+        offscreen_.backend()->drawStraightToWindow(false);
+        const Picture viaTarget = drawScene();
+        offscreen_.backend()->drawStraightToWindow(true);
+        const Picture straight = drawScene();
+        ASSERT_EQ(straight.w, keep ? 800 : 960);
+        ASSERT_EQ(straight.h, 640);
+        ASSERT_EQ(straight.w, viaTarget.w);
+        ASSERT_EQ(straight.h, viaTarget.h);
+        int differing = 0;
+        for (size_t i = 0; i < straight.rgba.size(); ++i)
+            differing += std::abs(int(straight.rgba[i]) - int(viaTarget.rgba[i])) > 3;
+        EXPECT_EQ(differing, 0) << "keep aspect " << keep;
+        EXPECT_TRUE(near(at(straight, 700, 100), Color3B{20, 90, 160}));
+        EXPECT_TRUE(near(at(straight, 300, 640 - 200), Color3B{250, 200, 10}));
+        // After the swap the window's buffer holds nothing to read: a capture draws anew.
+        offscreen_.backend()->present();
+        Picture after;
+        EXPECT_FALSE(offscreen_.readPixels(after.rgba, after.w, after.h));
+        offscreen_.backend()->drawStraightToWindow(false);
+    }
+    runner().setDesignResolution(Size(960, 640));
+    setKeepAspect(false);
 }
 
 TEST_F(RenderTest, RenderToFileWritesTheCurrentFrame) {

@@ -271,8 +271,11 @@ BENCHMARK(BM_Teardown)
 
 }  // namespace
 
-// An incoming bridge message with range(0) parameters decoded into a dictionary: linear in
-// the keys (each insert used to scan every key before it).
+// An incoming bridge message with range(0) parameters decoded into a dictionary. Our part (the
+// dictionary and its flat index) is linear in the keys; jansson's parse, more than half of the
+// time, is linear while the message's tree stays in the cache: from 1,000 to 10,000 keys the
+// time grows about 12 times, to 100,000 keys (3 MB of text, far over the 64 KiB cap on a
+// message) about 20 times, mostly in jansson and in the allocator.
 void BM_DecodeMessageKeys(benchmark::State& state) {
     std::string m = R"({"calling_method_name":"probe","calling_method_params":{)";
     for (int64_t i = 0; i < state.range(0); ++i)
@@ -285,6 +288,10 @@ void BM_DecodeMessageKeys(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_DecodeMessageKeys)->Range(1000, 100000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeMessageKeys)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

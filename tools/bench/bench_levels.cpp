@@ -12,6 +12,7 @@
 #include "app/LevelOrder.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
+#include "engine/core/picture_writer.h"
 #include "engine/core/runner.h"
 #include "engine/core/settings.h"
 #include "engine/core/texture.h"
@@ -221,6 +222,30 @@ void BM_ShotEncode(benchmark::State& state) {
     stopEngine();
 }
 BENCHMARK(BM_ShotEncode)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a script's `shot` costs the main thread: the frame drawn and read back, and the pixels
+// handed to the picture writer, which compresses and writes them on its own thread (waited for
+// outside the timing, as a script's frames go on meanwhile).
+void BM_ShotMainThread(benchmark::State& state) {
+    OffscreenRenderer offscreen;
+    if (!startEngine(offscreen, state)) return;
+    DrawList list;
+    if (!levelRunning(unsigned(state.range(0)), offscreen, list, 20, state)) return stopEngine();
+    const std::string path = g_data + "/shot.png";
+    PictureWriter writer;
+    for (auto _ : state) {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        if (!renderFrame(rgba, w, h)) state.SkipWithError("no picture");
+        writer.write(path, std::move(rgba), w, h, 0);
+        state.PauseTiming();
+        writer.finish();
+        state.ResumeTiming();
+    }
+    if (!writer.takeFailures().empty()) state.SkipWithError("not written");
+    stopEngine();
+}
+BENCHMARK(BM_ShotMainThread)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

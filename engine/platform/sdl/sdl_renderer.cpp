@@ -100,7 +100,7 @@ SDL_Texture* SdlRenderBackend::sdlTexture(const Texture* tex, Gpu& gpu, bool nea
     }
     // Every later copy can be made from this one, so the CPU pixels can go; a backdrop keeps
     // them until its copy in the frame's format is made.
-    const bool backdrop = gpu.opaque && w == targetW_ && h == targetH_ && !gpu.copy;
+    const bool backdrop = !straight_ && gpu.opaque && w == targetW_ && h == targetH_ && !gpu.copy;
     if (glCopyImageSubData_ && !backdrop) const_cast<Texture*>(tex)->releasePixels();
     return out;
 }
@@ -225,7 +225,8 @@ unsigned SdlRenderBackend::glName(SDL_Texture* tex) {
 }
 
 bool SdlRenderBackend::copyCover(const DrawList& list, const Batch& b, int outW, int outH) {
-    if (!glCopyImageSubData_ || !b.texture || b.blend != Blend::Alpha) return false;
+    // It copies into the target texture; a window's own buffer is no texture.
+    if (straight_ || !glCopyImageSubData_ || !b.texture || b.blend != Blend::Alpha) return false;
     if (b.texture->width() != outW || b.texture->height() != outH) return false;
     Gpu* gpu = gpuTexture(b.texture);
     if (!gpu->usable || !gpu->opaque || !coversOutput(list, b, vertices_, outW, outH)) return false;
@@ -265,10 +266,24 @@ void SdlRenderBackend::drawFrame(const DrawList& list) {
     if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0) return;
     // With --keep-aspect the frame is the letterbox's size; present() centres it.
     const PixelBox box = designBox(outW, outH);
+    if (straight_) {
+        if (box.w != outW || box.h != outH) {
+            // The bars: a clear ignores the viewport.
+            SDL_RenderSetViewport(renderer_, nullptr);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
+        const SDL_Rect viewport{box.x, box.y, box.w, box.h};
+        SDL_RenderSetViewport(renderer_, &viewport);
+        straightBox_ = box;
+    }
     outW = box.w;
     outH = box.h;
-    if (!ensureTarget(outW, outH)) return;
-    SDL_SetRenderTarget(renderer_, target_);
+    if (!straight_) {
+        if (!ensureTarget(outW, outH)) return;
+        SDL_SetRenderTarget(renderer_, target_);
+    }
 
     // Exact fit: each axis on its own; design y is up, the renderer's is down.
     const Size design = runner().getDesignResolution();
@@ -328,6 +343,11 @@ void SdlRenderBackend::drawFrame(const DrawList& list) {
 
 void SdlRenderBackend::present() {
     LeakCheckPause pause;
+    if (straight_) {
+        SDL_RenderPresent(renderer_);
+        drawn_ = false;  // the back buffer's pixels are undefined after a swap
+        return;
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
     if (target_ && drawn_) {
         int outW = 0, outH = 0;
@@ -345,6 +365,19 @@ void SdlRenderBackend::present() {
 }
 
 bool SdlRenderBackend::readPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
+    if (straight_) {
+        if (!drawn_ || straightBox_.w <= 0 || straightBox_.h <= 0) return false;
+        LeakCheckPause pause;
+        // Within the viewport the frame was drawn in.
+        const int bw = straightBox_.w, bh = straightBox_.h;
+        rgba.resize(size_t(bw) * size_t(bh) * 4);
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), bw * 4) !=
+            0)
+            return false;
+        w = bw;
+        h = bh;
+        return true;
+    }
     if (!drawn_ || !target_) return false;
     LeakCheckPause pause;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);

@@ -1,8 +1,11 @@
 // The one drawing back-end: SDL's 2D renderer fed the frame's textured triangles with
 // SDL_RenderGeometry, the 960 x 640 design stretched to the output on each axis.
 //
-// A frame is drawn into a target texture of the output's size and copied to the window on
-// present(), so readPixels() always sees the last drawn frame, before or after presenting.
+// In a window a frame is drawn straight into the window's back buffer, where readPixels() finds
+// it until present() (a capture or recording reads it between the two). Headless, or when asked,
+// a frame is drawn into a target texture of the output's size, copied to the window on present(),
+// so readPixels() sees the last drawn frame before or after presenting. The copy costs Mesa's
+// software rasteriser a second fill of every pixel.
 //
 // Pictures are filtered linearly, except where a batch lays a picture's texels one to one on
 // whole pixels: there nearest sampling gives the same pixels and costs Mesa's software
@@ -22,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/platform/sdl/letterbox.h"
 #include "engine/render/draw_list.h"
 
 struct SDL_Renderer;
@@ -41,6 +45,9 @@ public:
     void present() override;
     bool readPixels(std::vector<uint8_t>& rgba, int& w, int& h) override;
     void forgetTexture(const Texture* tex) override;
+
+    // Draws into the window itself rather than a target texture (off by default).
+    void drawStraightToWindow(bool on) { straight_ = on; }
 
     // Waits until the GPU has finished the frame (benchmarks).
     void finish();
@@ -74,6 +81,8 @@ private:
     SDL_Texture* target_ = nullptr;
     int targetW_ = 0, targetH_ = 0;
     bool drawn_ = false;
+    bool straight_ = false;
+    PixelBox straightBox_{};  // where the frame lies in the window
     std::vector<SDL_Vertex> vertices_;
     // Keyed by the picture; Texture::backendHandle points at the entry, which tells a live
     // entry from a stale key left by a picture that died while another back-end was current.

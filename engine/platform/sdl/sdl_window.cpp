@@ -83,6 +83,7 @@ bool SdlWindow::open(const WindowOptions& o, std::string& error) {
         return false;
     }
     backend_ = std::make_unique<SdlRenderBackend>(sdlRenderer_);
+    backend_->drawStraightToWindow(true);
     if (platformVerbose())
         std::fprintf(stderr, "quillmoor: drawing with SDL's %s renderer\n",
                      backend_->driverName().c_str());
@@ -197,6 +198,10 @@ void SdlWindow::handle(const SDL_Event& e) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     setSize(e.window.data1, e.window.data2);
+                    pixelsLost_ = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    pixelsLost_ = true;
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
@@ -206,6 +211,7 @@ void SdlWindow::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_SHOWN:
                     enterForeground();
+                    pixelsLost_ = true;
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     quit_ = true;

@@ -61,6 +61,13 @@ public:
     void handle(const SDL_Event& e);
     bool quitRequested() const { return quit_; }
     bool inBackground() const { return background_; }
+    // Whether the window's pixels were lost or resized since the last call (exposed, resized,
+    // shown again): the next frame must be drawn even if nothing in it changed.
+    bool takePixelsLost() {
+        const bool lost = pixelsLost_;
+        pixelsLost_ = false;
+        return lost;
+    }
 
     SdlRenderBackend* renderer() const { return backend_.get(); }
     SDL_Window* window() const { return window_; }
@@ -82,6 +89,7 @@ private:
     Hooks hooks_;
     bool quit_ = false;
     bool background_ = false;
+    bool pixelsLost_ = true;
     bool mouseDown_ = false;
     bool fingerDown_ = false;
     long long finger_ = 0;
