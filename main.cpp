@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     CLI::App cli{
         "Quillmoor: the game, or a script playing it.\n"
         "Exit status: 0 done, 1 failed to start, 2 bad options, 3 script error."};
-    cli.set_version_flag("--version", "quillmoor 1.0");
+    cli.set_version_flag("--version", "quillmoor " QM_VERSION);
     // An empty value is never what was meant (`--script ''` would run headless for ever).
     const CLI::Validator given(
         [](std::string& v) -> std::string { return v.empty() ? "an empty value" : ""; }, "",

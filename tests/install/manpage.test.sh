@@ -9,7 +9,7 @@ check_page() {
     local help
     help=$("$program" --help) || fail "$program --help failed"
     python3 - "$page" "$help" <<'PY' || exit 1
-import re, sys
+import os, re, sys
 page, help_text = open(sys.argv[1]).read(), sys.argv[2]
 
 def section(name):
@@ -40,6 +40,12 @@ help_codes = set(re.findall(r"(\d) [a-z]", help_text.split("Exit status:")[1].sp
 man_codes = set(re.findall(r"^\.B (\d)$", section("EXIT STATUS"), re.M))
 if not help_codes or help_codes != man_codes:
     errors.append("exit statuses: --help %s, man page %s" % (sorted(help_codes), sorted(man_codes)))
+# The page's header names the project's version.
+version = re.search(r"project\(Quillmoor VERSION (\S+)", open(
+    os.path.join(os.environ["QM_SOURCE_DIR"], "CMakeLists.txt")).read()).group(1)
+th = re.search(r'^\.TH \S+ \S+ \S+ "([^"]*)"', page, re.M)
+if not th or th.group(1) != "quillmoor " + version:
+    errors.append("the header names %s, not quillmoor %s" % (th and th.group(1), version))
 if errors:
     print("FAIL: " + "; ".join(errors))
     sys.exit(1)
@@ -53,3 +59,6 @@ PY
 }
 check_page "$QM_GAME"
 check_page "$QM_BUILD/quillmoor-view"
+version=$(sed -n 's/^project(Quillmoor VERSION \([^ ]*\).*/\1/p' "$QM_SOURCE_DIR/CMakeLists.txt")
+got=$("$QM_GAME" --version) || fail "quillmoor --version failed"
+[ "$got" = "quillmoor $version" ] || fail "quillmoor --version says \"$got\", not quillmoor $version"
