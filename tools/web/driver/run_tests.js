@@ -157,8 +157,19 @@ const tests = {
     };
     // Centres of the buttons in design space (y up), probed on the desktop; the page is the
     // design's size, so one CSS pixel is one design unit.
-    const play = [480, 290], btn1 = [517, 335];
+    const ok = [480, 140], play = [480, 290], btn1 = [517, 335];
     await w.waitFor(t => t.includes('"node":"Play","anim":"PlayAni"'), MINUTE, 'the play button');
+    // The privacy notice is up at the first start and takes every touch on its panel: its OK
+    // closes it, and the menu takes touches again once the notice has gone.
+    const closing = t => t.includes('"anim":"policyOutGoing"');
+    for (let i = 0; i < 10 && !w.lines.some(closing); ++i) {
+      await touch(ok[0], 640 - ok[1]);
+      await w.waitFor(closing, 3000, 'the notice closing').catch(() => {});
+    }
+    await w.waitFor(closing, 1, 'the notice closing after a touch on OK');
+    const from = w.lines.findIndex(closing);
+    await w.waitFor(t => w.lines.indexOf(t) > from && t.includes('"key":"touchState","value":true'),
+                    MINUTE, 'the menu taking touches again');
     await touchUntil(play[0], 640 - play[1], 'GamePlaySceneSelection');
     await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, {timeout: MINUTE});
     await touchUntil(btn1[0], 640 - btn1[1], 'GamePlayScenceBusinessTime');
