@@ -104,8 +104,9 @@ FILE* Files::openForWriting(const std::string& path, std::string* why) {
 }
 
 bool Files::replaceWhole(const std::string& path, bool sync,
-                         const std::function<bool(const std::string& tmp)>& write) {
-    const std::string tmp = path + ".part";
+                         const std::function<bool(const std::string& tmp)>& write,
+                         const char* suffix) {
+    const std::string tmp = path + suffix;
     bool ok = write(tmp);
     if (ok && sync) {
         const int fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);

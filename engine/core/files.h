@@ -48,9 +48,10 @@ public:
     static FILE* openForWriting(const std::string& path, std::string* why = nullptr);
     // Writes `path` whole or not at all: into a temporary file beside it (which `write` fills
     // and closes), synced when `sync`, then renamed over it. A failure removes the temporary
-    // file and leaves whatever was at `path` before.
+    // file and leaves whatever was at `path` before. The temporary file is `path` + `suffix`.
     static bool replaceWhole(const std::string& path, bool sync,
-                             const std::function<bool(const std::string& tmp)>& write);
+                             const std::function<bool(const std::string& tmp)>& write,
+                             const char* suffix = ".part");
 
 private:
     std::string resolve(const std::string& name) const;

@@ -124,32 +124,21 @@ bool Settings::saveNow() {
 bool Settings::writeWhole(const std::string& path, const std::string& text) {
     // A whole new file beside the old one, synced, then renamed over it: a crash at any point
     // leaves either the old file or the new one.
-    const std::string tmp = path + ".tmp";
     if (text.empty()) return false;
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    auto fail = [&tmp](int open) {
-        if (open >= 0) ::close(open);
-        ::unlink(tmp.c_str());
-        return false;
-    };
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) return fail(fd);
-        done += size_t(n);
-    }
-    if (::fsync(fd) != 0) return fail(fd);
-    if (::close(fd) != 0) return fail(-1);
-    if (::rename(tmp.c_str(), path.c_str()) != 0) return fail(-1);
-    const size_t slash = path.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
+    return Files::replaceWhole(
+        path, true,
+        [&text](const std::string& tmp) {
+            const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (fd < 0) return false;
+            size_t done = 0;
+            while (done < text.size()) {
+                const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+                if (n <= 0) break;
+                done += size_t(n);
+            }
+            return ::close(fd) == 0 && done == text.size();
+        },
+        ".tmp");
 }
 
 std::string Settings::backupPath(const std::string& path) { return path + ".bak"; }
