@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -145,7 +146,20 @@ bool begin() {
     return true;
 }
 
+void frameOrStop();
+
+// A C++ exception nobody caught would reach the browser as a bare number and leave the page
+// frozen; it is named and the game ends as a failed run instead.
 void frame() {
+    try {
+        frameOrStop();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quillmoor: stopped by an error: %s\n", e.what());
+        if (!game->over) finish(kFailed);
+    }
+}
+
+void frameOrStop() {
     Game& g = *game;
     if (g.over) return;
     if (!g.begun) {

@@ -7,6 +7,13 @@ namespace qm {
 namespace {
 // Each waiting picture holds its pixels (2.4 MB at 960 x 640).
 constexpr size_t kMaxWaiting = 4;
+// A browser build without threads cannot start one (std::thread throws there): each picture
+// is then written at once by the caller.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
 }  // namespace
 
 PictureWriter::~PictureWriter() {
@@ -19,11 +26,19 @@ PictureWriter::~PictureWriter() {
 }
 
 void PictureWriter::start() {
+    if (!kThreads) return;
     std::lock_guard<std::mutex> lock(mutex_);
     if (!thread_.joinable()) thread_ = std::thread([this] { work(); });
 }
 
 void PictureWriter::write(std::string path, std::vector<uint8_t> rgba, int w, int h, long tag) {
+    if (!kThreads) {
+        if (!encodePng(path, rgba, w, h)) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            failures_.push_back(tag);
+        }
+        return;
+    }
     start();
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return queue_.size() < kMaxWaiting; });

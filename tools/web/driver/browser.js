@@ -61,28 +61,41 @@ async function close(context) {
 }
 
 // Collects the page's qm- lines; waitFor(pred, ms) resolves with the first line that matches.
+// An error thrown in the page ends every wait at once: the game has stopped, and waiting out
+// the time limit would only hide why.
 function watch(page) {
   const lines = [];
   const waiters = [];
+  let failed = null;
+  const settle = (w, ok, value) => {
+    waiters.splice(waiters.indexOf(w), 1);
+    clearTimeout(w.timer);
+    (ok ? w.resolve : w.reject)(value);
+  };
   page.on('console', msg => {
     const t = msg.text();
     lines.push(t);
-    for (const w of waiters.slice()) if (w.pred(t)) { waiters.splice(waiters.indexOf(w), 1); w.resolve(t); }
+    for (const w of waiters.slice()) if (w.pred(t)) settle(w, true, t);
   });
-  page.on('pageerror', e => lines.push('qm-err page: ' + e.message));
+  page.on('pageerror', e => {
+    const t = 'qm-err page: ' + e.message;
+    lines.push(t);
+    failed = failed || t;
+    for (const w of waiters.slice())
+      settle(w, false, new Error('the page failed while waiting for ' + w.what + ': ' + t));
+  });
   return {
     lines,
     waitFor(pred, ms, what) {
       const hit = lines.find(pred);
       if (hit) return Promise.resolve(hit);
+      if (failed) return Promise.reject(new Error('the page failed before ' + what + ': ' + failed));
       return new Promise((resolve, reject) => {
-        const w = {pred, resolve};
+        const w = {pred, resolve, reject, what};
         waiters.push(w);
-        setTimeout(() => {
-          waiters.splice(waiters.indexOf(w), 1);
-          reject(new Error('no ' + what + ' within ' + ms / 1000 + ' s; last lines:\n  ' +
-                           lines.slice(-8).join('\n  ')));
-        }, ms);
+        w.timer = setTimeout(() => settle(w, false, new Error(
+            'no ' + what + ' within ' + ms / 1000 + ' s; last lines:\n  ' +
+            lines.slice(-8).join('\n  '))), ms);
       });
     },
   };
