@@ -41,7 +41,8 @@ CueNode::CueNode(Node* target, Gesture gesture, const CueOptions& options,
       gesture_(gesture),
       options_(options),
       shownCallback_(std::move(shown)),
-      nextShow_(options.after) {
+      nextShow_(options.after),
+      shownAt_(options.after) {
     setName("cue");
 }
 
@@ -62,12 +63,21 @@ void CueNode::onEnter() {
 
 void CueNode::update(float dt) {
     clock_ += dt;
-    if (clock_ + 1e-6 >= nextShow_) {
+    const bool due = clock_ + 1e-6 >= nextShow_;
+    if (due && held_ && held_()) {
+        heldBack_ = true;
+    } else if (due) {
+        // A showing held back counts its repeats, and its hand and bob rounds, from now.
+        if (heldBack_) {
+            nextShow_ = clock_;
+            if (!shown_) shownAt_ = clock_;
+            heldBack_ = false;
+        }
         show();
         nextShow_ += options_.repeat > 0 ? options_.repeat : 1e9;
     }
     if (!shown_) return;
-    const double t = clock_ - options_.after;
+    const double t = clock_ - shownAt_;
     if (options_.bobs) bob(t);
     if (auto glow = glow_.lock()) {
         const double w = 0.5 + 0.5 * std::sin(2 * kPi * t / kBobPeriod);

@@ -94,6 +94,9 @@ public:
     qm::Sprite* hand() const { return hand_; }
     // The spoken line last played for this cue (0: none), cut when the step is taken.
     unsigned voiceId = 0;
+    // While `held` says so (the loading overlay still covers the level) a showing that is due
+    // waits, and comes on the first frame it is let go; the repeats count from then.
+    void holdWhile(std::function<bool()> held) { held_ = std::move(held); }
     // Takes the bob and the glow off the target (the node itself is removed by its owner).
     void release();
     // The hand and the glow are left out of a photo.
@@ -112,11 +115,14 @@ private:
     const Gesture gesture_;
     const CueOptions options_;
     std::function<void(CueNode&)> shownCallback_;
+    std::function<bool()> held_;
     qm::Sprite* hand_ = nullptr;
     std::weak_ptr<qm::Node> glow_;
     double clock_ = 0;  // since the cue was asked for
     double nextShow_ = 0;
+    double shownAt_ = 0;  // on the cue's clock: where the hand and the bob start their rounds
     bool shown_ = false;
+    bool heldBack_ = false;
     bool hidden_ = false;
     // The bob's offset on the target, and where it left the target: a position set by
     // anyone else in between (a timeline, the finger) becomes the new base.

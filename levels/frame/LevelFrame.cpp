@@ -314,6 +314,8 @@ void LevelFrame::cue(Node* target, Gesture gesture, const std::string& voice,
             }
             *first = false;
         });
+    // Nothing is shown or said while the loading overlay still covers the level.
+    node->holdWhile([this] { return loadingOverlay() != nullptr; });
     addChild(node, 15);
     cues_.push_back(node.get());
     // Shown on this very frame, so a child who acts at once was still shown first.

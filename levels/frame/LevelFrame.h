@@ -72,7 +72,8 @@ public:
     // Shows the child what to do with `target`: it bobs and glows, our hand plays the gesture
     // over it, `voice` (the line naming the action and the thing) plays, and the `hint` trace
     // event is written; all of it again every `repeat` seconds until the cue is withdrawn. A
-    // new cue on the same target replaces the old one.
+    // new cue on the same target replaces the old one. A cue due while the loading overlay is
+    // up waits for it to go.
     void cue(qm::Node* target, Gesture gesture, const std::string& voice,
              const CueOptions& options = {});
     // The step was taken: hand, glow and bob go (no-op when the target has no cue).

@@ -209,6 +209,7 @@ TEST_F(InvitationCardTest, OnlyAnArmedThingReactsAndOnlyTheFirstUnderTheFinger) 
 }
 
 TEST_F(InvitationCardTest, AThingWhoseTurnItIsNotShowsTheOneAskedForAgain) {
+    level->onCloseReturn(level, {});  // the loading overlay gone, so cues show when asked
     level->itemEnabled[1] = true;
     const size_t from = mark();
     // The cupcake touched while the party hat is asked for: it says no (a soft "no", blushing

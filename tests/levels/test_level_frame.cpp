@@ -28,6 +28,23 @@ protected:
         return screen<FrameFixture>();
     }
     FrameFixture* startLevel(unsigned level) { return startLevel(levelSetup(level)); }
+    // Runs frames until the level's loading overlay has gone (a minute at most); the game time
+    // of the frame it went on, as the trace gives it.
+    double untilOverlayGone(const LevelFrame* level) {
+        double t = now();
+        for (int i = 0; i < 60 * 60 && level->loadingOverlay(); ++i) {
+            t = now();
+            frames(1);
+        }
+        EXPECT_FALSE(level->loadingOverlay());
+        return t;
+    }
+    // The level with its loading overlay gone (its bar filled), where cues show as asked.
+    FrameFixture* startPastOverlay(unsigned level) {
+        FrameFixture* f = startLevel(level);
+        untilOverlayGone(f);
+        return f;
+    }
 };
 
 ::testing::AssertionResult at(const Node* n, float x, float y, float tolerance = 1e-3f) {
@@ -526,8 +543,7 @@ TEST_F(LevelFrameTest, HudButtonsAreOneSizeOnEveryLevel) {
 // A cue: shown on the frame it is asked for (hint, line, glow behind the target, our hand on
 // it), the target bobs, and withdrawing it puts everything back and cuts the line.
 TEST_F(LevelFrameTest, ACueShowsAtOnceAndIsWithdrawnCleanly) {
-    FrameFixture* f = startLevel(1);
-    wait(0.5);
+    FrameFixture* f = startPastOverlay(1);
     Sprite* tool = f->tool;
     const Vec2 rest = tool->getPosition();
     const size_t from = mark();
@@ -558,8 +574,7 @@ TEST_F(LevelFrameTest, ACueShowsAtOnceAndIsWithdrawnCleanly) {
 // While the step waits the cue comes back, with the shorter line; the level's own hand and
 // its own line are not doubled; a drag names the end of its path.
 TEST_F(LevelFrameTest, ACueRepeatsUntilTheStepIsTaken) {
-    FrameFixture* f = startLevel(1);
-    wait(0.5);
+    FrameFixture* f = startPastOverlay(1);
     const size_t from = mark();
     f->cue(f->tool, Gesture::Drag, "sounds/businessPop1.mp3",
            CueOptions()
@@ -576,11 +591,89 @@ TEST_F(LevelFrameTest, ACueRepeatsUntilTheStepIsTaken) {
     EXPECT_FALSE(f->cueOn(f->tool)->hand()->isVisible());
 }
 
+// A cue asked for while the loading overlay still covers the level shows nothing (no hint, no
+// line, no glow, no hand, no bob) until the overlay goes, then all of it at once, its repeats
+// counted from then; a cue due after the overlay has gone keeps its time.
+TEST_F(LevelFrameTest, ACueWaitsForTheLoadingOverlay) {
+    FrameFixture* f = startLevel(1);
+    wait(0.5);
+    ASSERT_TRUE(f->loadingOverlay());
+    Sprite* tool = f->tool;
+    Node* girl = f->mainNode()->getChildByName("girl1");
+    const Vec2 rest = tool->getPosition();
+    const size_t from = mark();
+    const double asked = now();
+    f->cue(tool, Gesture::Tap, "sounds/businessPop1.mp3", CueOptions().every(10));
+    f->cue(girl, Gesture::Tap, "", CueOptions().pause(8));
+    wait(2);
+    EXPECT_FALSE(traced(from, {"\"ev\":\"hint\""}));
+    EXPECT_FALSE(traced(from, {"businessPop1.mp3"}));
+    EXPECT_FALSE(tool->getChildByName("cueGlow"));
+    EXPECT_FALSE(f->cueOn(tool)->hand()->isVisible());
+    EXPECT_TRUE(at(tool, rest.x, rest.y));
+
+    const double gone = untilOverlayGone(f);
+    EXPECT_NEAR(gone, asked + 5.7, 0.02);  // the bar's 1 s wait, 5 s fill and 0.2 s
+    const double shown = timeOf(from, {"\"ev\":\"hint\"", "\"node\":\"tool\""});
+    EXPECT_GE(shown, gone - 1e-6);
+    EXPECT_LE(shown, gone + 1.0 / 60 + 1e-6);
+    EXPECT_TRUE(traced(from, {"\"ev\":\"effect\"", "businessPop1.mp3"}));
+    EXPECT_TRUE(tool->getChildByName("cueGlow"));
+    frames(1);
+    EXPECT_TRUE(f->cueOn(tool)->hand()->isVisible());
+
+    // The girl's cue was due after the overlay: on its own time, not moved by the wait.
+    wait(asked + 8 - now() + 0.1);
+    EXPECT_NEAR(timeOf(from, {"\"ev\":\"hint\"", "\"node\":\"girl1\""}), asked + 8,
+                1.0 / 60 + 1e-6);
+    wait(shown + 9.9 - now());
+    EXPECT_EQ(find(from, {"\"ev\":\"hint\"", "\"node\":\"tool\""}).size(), 1u);
+    wait(0.2);
+    EXPECT_EQ(find(from, {"\"ev\":\"hint\"", "\"node\":\"tool\""}).size(), 2u);
+}
+
+// An interstitial closed early takes the overlay away at once, and the cue comes with it.
+TEST_F(LevelFrameTest, ACueComesWhenTheInterstitialIsClosedEarly) {
+    FrameFixture* f = startLevel(1);
+    wait(0.5);
+    const size_t from = mark();
+    f->cue(f->tool, Gesture::Tap, "sounds/businessPop1.mp3");
+    wait(1);
+    EXPECT_FALSE(traced(from, {"\"ev\":\"hint\""}));
+    f->onCloseReturn(f, {});
+    frames(1);
+    EXPECT_FALSE(f->loadingOverlay());
+    EXPECT_TRUE(traced(from, {"\"ev\":\"hint\"", "\"node\":\"tool\""}));
+    EXPECT_TRUE(traced(from, {"\"ev\":\"effect\"", "businessPop1.mp3"}));
+}
+
+// On every level, however long the loading overlay stays, no cue is shown or said under it;
+// the first one comes once it has gone.
+TEST_F(LevelFrameTest, NoLevelCuesUnderItsLoadingOverlay) {
+    settings().setIntegerForKey(keys::load, 30);
+    for (unsigned n = 1; n <= 10; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        runner().reset();
+        const size_t from = mark();
+        const double started = now();
+        start(createLevelScene(n));
+        auto* level = screen<LevelFrame>();
+        ASSERT_TRUE(level);
+        const double gone = untilOverlayGone(level);
+        EXPECT_NEAR(gone - started, 31.2, 0.02);
+        const double first = timeOf(from, {"\"ev\":\"hint\""});
+        EXPECT_TRUE(first < 0 || first >= gone - 1e-6) << "a hint at " << first;
+        const double line = timeOf(from, {"\"ev\":\"effect\"", "sounds/cues/"});
+        EXPECT_TRUE(line < 0 || line >= gone - 1e-6) << "a cue line at " << line;
+        wait(1);
+        EXPECT_TRUE(traced(from, {"\"ev\":\"hint\""}));
+    }
+}
+
 // A position set by someone else while it bobs (a finger, a timeline) is kept: the bob rides on
 // it and taking the cue away does not pull the target back.
 TEST_F(LevelFrameTest, ACueBobsOnWhereverTheTargetIsPut) {
-    FrameFixture* f = startLevel(1);
-    wait(0.5);
+    FrameFixture* f = startPastOverlay(1);
     f->cue(f->tool, Gesture::Tap, "");
     wait(0.3);
     f->tool->setPosition(300, 200);
@@ -594,8 +687,7 @@ TEST_F(LevelFrameTest, ACueBobsOnWhereverTheTargetIsPut) {
 // The level moving on (home) takes every cue away; the camera leaves hand and glow out of the
 // picture and gives them back after.
 TEST_F(LevelFrameTest, CuesGoWhenTheLevelMovesOnAndStayOutOfPhotos) {
-    FrameFixture* f = startLevel(3);
-    wait(0.5);
+    FrameFixture* f = startPastOverlay(3);
     Node* girl = f->mainNode()->getChildByName("girl1");
     f->cue(girl, Gesture::Rub, "");
     CueNode* c = f->cueOn(girl);
@@ -619,8 +711,7 @@ TEST_F(LevelFrameTest, CuesGoWhenTheLevelMovesOnAndStayOutOfPhotos) {
 // A photo: the sound button is left out of it with the rest of the HUD, a flash comes after
 // it, and on a level that ends with a photo the next arrow is what to tap, with praise.
 TEST_F(LevelFrameTest, APhotoFlashesAndShowsTheWayOn) {
-    FrameFixture* f = startLevel(3);
-    wait(0.5);
+    FrameFixture* f = startPastOverlay(3);
     const size_t from = mark();
     f->forwardButtonTapped();
     EXPECT_FALSE(f->soundMenu()->isVisible());
@@ -634,8 +725,7 @@ TEST_F(LevelFrameTest, APhotoFlashesAndShowsTheWayOn) {
     EXPECT_FALSE(f->getChildByName("flash"));
 
     // A level that ends with its level-up overlay is not sent on by its photo.
-    f = startLevel(7);
-    wait(0.5);
+    f = startPastOverlay(7);
     const size_t again = mark();
     f->forwardButtonTapped();
     frames(1);

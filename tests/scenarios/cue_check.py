@@ -2,7 +2,8 @@
 touch the script makes on a step's node (in the order of the level's table below) that takes the
 step had a `hint` on that node, with that gesture, within 5 s before it. A touch takes the step
 when the level withdraws the node's cue (`hint-end`) before the script's next touch; touches that
-come too early or twice do not, and a step that is never taken that way fails.
+come too early or twice do not, and a step that is never taken that way fails. No cue may start
+while a level's loading overlay still covers the screen, on any level the run shows.
 
     cue_check.py TRACE
 
@@ -100,6 +101,44 @@ def visits(events):
     return out
 
 
+# How the game ends its loading overlay: 0.2 s after the bar has filled, at once in quick mode or
+# when the interstitial is closed, and with the screen that showed it.
+BAR_FILLED = "i am back form hell"
+BAR_TO_GONE = 0.2
+GONE_AT_ONCE = ("i am back form another hell", "i am called onCloseReturn")
+
+
+def overlay_spans(events):
+    """(shown, gone) game times of each loading overlay in the run."""
+    spans, up = [], None
+    for e in events:
+        if e["ev"] == "layer" and e.get("class") == "loading":
+            up = e["t"]
+        elif up is None:
+            continue
+        elif e["ev"] == "log" and e.get("text") == BAR_FILLED:
+            spans.append((up, e["t"] + BAR_TO_GONE))
+            up = None
+        elif (e["ev"] == "log" and e.get("text") in GONE_AT_ONCE) or (e["ev"] == "scene" and e["t"] > up):
+            spans.append((up, e["t"]))
+            up = None
+    if up is not None:
+        spans.append((up, float("inf")))
+    return spans
+
+
+def check_overlay(events):
+    """Failures for the cues that start while a loading overlay is up."""
+    failures = []
+    spans = overlay_spans(events)
+    for h in (e for e in events if e["ev"] == "hint"):
+        for shown, gone in spans:
+            if shown <= h["t"] < gone - FRAME / 2:
+                failures.append("a %s hint on %s at t=%.3f, under the loading overlay (up from t=%.3f to "
+                                "t=%.3f)" % (h.get("gesture"), h.get("node"), h["t"], shown, gone))
+    return failures, len(spans)
+
+
 def check_visit(screen, events, steps):
     failures = []
     touches = [e for e in events if e["ev"] == "touch"]
@@ -143,7 +182,8 @@ def finish(name, failures, ok):
 
 def main():
     events = load(sys.argv[1])
-    failures, checked = [], 0
+    failures, overlays = check_overlay(events)
+    checked = 0
     for screen, evs in visits(events):
         if screen not in STEPS:
             continue
@@ -155,7 +195,7 @@ def main():
             continue
         checked += 1
         failures += check_visit(screen, evs, steps)
-    finish("cue_check", failures, "%d level visit(s) checked" % checked)
+    finish("cue_check", failures, "%d level visit(s) and %d loading overlay(s) checked" % (checked, overlays))
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from level2_trace import (BURST, FRAME, ITEMS, LEVEL, MAIN, POPUP_HIDDEN, POPUP_SHOWN, SHOP,  # noqa: E402
                           Check, check_nothing_at, check_opening, close_to, effects_at, entries,
                           load, near, pixel, png_size, probes, read_png, same_time, share, taps)
+from cue_check import overlay_spans  # noqa: E402
 
 c = Check("level2_walkthrough", load(sys.argv[1]))
 shots = sys.argv[2]
@@ -176,6 +177,14 @@ if c.expect(len(visits) == 1, "one visit of level 2: %s" % visits):
     c.at(opened["t"], "layer", **{"class": "loading"})
     check_opening(c, e)
     c.count(0, "layer", **{"class": "loading"}, after=e)
+    # The start button is armed under the loading overlay: its cue waits for the overlay to go,
+    # and its line still comes 0.8 s after the hint.
+    gone = [g for shown, g in overlay_spans(c.events) if opened and same_time(shown, opened["t"])]
+    if c.expect(len(gone) == 1, "one loading overlay on level 2: %s" % gone):
+        c.expect(same_time(gone[0], e + 5.7), "the overlay goes at E+5.7: t=%.3f" % gone[0])
+        c.count(1, "hint", node="Button", before=gone[0] + 10)
+        c.at(gone[0], "hint", node="Button", gesture="tap")
+        c.at(gone[0] + 0.8, "effect", file="sounds/cues/level2/start.mp3", loop=False)
 
     t = taps(c, after=e)
     # 8 taps up to the truck, 8 picks of shop items, 8 taps on the grid.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -75,12 +76,69 @@ void removeStaleCopies(const std::string& folder) {
     for (const std::string& path : stale) unlink(path.c_str());
 }
 
+// The pictures folder a line of the desktop's user-dirs file names, or "" when the line names
+// none in a form that file uses: XDG_PICTURES_DIR="$HOME/..." (or "$HOME") or an absolute path,
+// in double quotes, with the backslash escapes that file is written with. Nothing is expanded
+// or run, so any other form ($OTHER, `...`, a relative path, text after the quotes) is left out.
+std::string picturesInLine(const std::string& line, const std::string& home) {
+    constexpr char kName[] = "XDG_PICTURES_DIR";
+    size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line.compare(i, sizeof kName - 1, kName) != 0) return "";
+    i = line.find_first_not_of(" \t", i + sizeof kName - 1);
+    if (i == std::string::npos || line[i] != '=') return "";
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line[i] != '"') return "";
+    ++i;
+    std::string path;
+    if (line.compare(i, 5, "$HOME") == 0 && i + 5 < line.size() &&
+        (line[i + 5] == '/' || line[i + 5] == '"')) {
+        path = home;
+        i += 5;
+    } else if (i >= line.size() || line[i] != '/') {
+        return "";
+    }
+    for (;; ++i) {
+        if (i >= line.size()) return "";  // no closing quote
+        const char c = line[i];
+        if (c == '"') break;
+        // An unescaped $ or ` would be expanded by a shell reading the file: not its form.
+        if (c == '$' || c == '`' || c == '\0') return "";
+        if (c == '\\') {
+            if (++i >= line.size() || line[i] == '\0') return "";
+            path += line[i];
+            continue;
+        }
+        path += c;
+    }
+    if (line.find_first_not_of(" \t\r", i + 1) != std::string::npos) return "";
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// The pictures folder set in $XDG_CONFIG_HOME/user-dirs.dirs (~/.config when that is not set
+// or not absolute): the last line that names it in an accepted form counts, as in the desktop's
+// own readers. "" when the file is missing, odd or names none.
+std::string picturesFromUserDirs(const std::string& home) {
+    std::string config = envOr("XDG_CONFIG_HOME", "");
+    if (config.empty() || config[0] != '/') config = home + "/.config";
+    const std::string file = config + "/user-dirs.dirs";
+    // A small regular file only: never wait on a pipe or read a device.
+    struct stat st;
+    if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 64 * 1024) return "";
+    std::ifstream in(file);
+    std::string line, found;
+    while (std::getline(in, line))
+        if (std::string p = picturesInLine(line, home); !p.empty()) found = p;
+    return found;
+}
+
 }  // namespace
 
 std::string photoFolder() {
-    const std::string base =
-        envOr("QM_PICTURES_DIR", envOr("XDG_PICTURES_DIR", homeDir() + "/Pictures"));
-    return base + "/Quillmoor";
+    std::string base = envOr("QM_PICTURES_DIR", envOr("XDG_PICTURES_DIR", ""));
+    if (base.empty()) base = picturesFromUserDirs(homeDir());
+    if (base.empty()) base = homeDir() + "/Pictures";
+    return base + (base.back() == '/' ? "" : "/") + "Quillmoor";
 }
 
 std::string copyPhotoInto(const std::string& source, const std::string& folder,

@@ -6,8 +6,9 @@
 
 namespace qm::desktop {
 
-// Where saved photos go: $QM_PICTURES_DIR (tests), else $XDG_PICTURES_DIR, else ~/Pictures;
-// then the game's own sub-folder "Quillmoor".
+// Where saved photos go: $QM_PICTURES_DIR (tests), else $XDG_PICTURES_DIR, else the pictures
+// folder in the desktop's user-dirs.dirs ("$HOME/..." or an absolute path only), else
+// ~/Pictures; then the game's own sub-folder "Quillmoor".
 std::string photoFolder();
 
 // Copies the file `source` into `folder` (made when missing) as "Quillmoor-<stamp>.png", or
