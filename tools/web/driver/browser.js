@@ -11,12 +11,14 @@ const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applica
                '.png': 'image/png', '.webmanifest': 'application/manifest+json',
                '.script': 'text/plain', '.data': 'application/octet-stream'};
 
-// Serves `roots` ({urlPrefix: folder}); each request is counted in `served`.
-function serve(roots) {
+// Serves `roots` ({urlPrefix: folder}); each request is counted in `served`. `answer(req, res,
+// path)`, when given, is asked first and returns true when it has answered.
+function serve(roots, answer) {
   const served = [];
   const server = http.createServer((req, res) => {
     const url = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     served.push(url);
+    if (answer && answer(req, res, url)) return;
     for (const [prefix, dir] of Object.entries(roots)) {
       if (!url.startsWith(prefix)) continue;
       const rel = url.slice(prefix.length) || 'index.html';
@@ -47,6 +49,8 @@ async function launch() {
     chromiumSandbox: !root,  // the sandbox cannot start as root
     viewport: {width: 960, height: 640},
     acceptDownloads: true,
+    // A tab opens only from a touch, as in a player's browser.
+    ignoreDefaultArgs: ['--disable-popup-blocking'],
     args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
            '--no-first-run', '--autoplay-policy=user-gesture-required', '--use-gl=angle',
            '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
