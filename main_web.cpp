@@ -5,6 +5,7 @@
 //                           a browser frame, drawn offscreen as --headless does
 //   draw=1                  with a script: drawn with WebGL in the page every frame, so
 //                           that shots show what the browser draws
+//   realtime=1              with a script: played on the wall clock and drawn, as --realtime
 //   seed=N shots=1 trace=1 frame-times=1 parental-gate=0|1
 //   promo-server=URL        the promotion server, fetched with the browser's own HTTP
 #include <SDL.h>
@@ -62,6 +63,7 @@ constexpr const char* kFrameTimesFile = "/run/frame-times";  // copied to the co
 struct Game {
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     bool scripted = false, drawn = true, begun = false, over = false, away = false;
+    bool realtime = false;   // a script played on the wall clock, as --realtime
     double nextFrameMs = 0;  // when the next paced frame is due
     bool drawThisFrame = true;
     std::optional<qm::automation::Script> script;
@@ -166,7 +168,8 @@ bool begin() {
 
     int w = 960, h = 640;
     if (!g.scripted) qm::web::windowSize(w, h);
-    g.drawn = !g.scripted || qm::web::queryValue("draw") == "1";
+    g.realtime = g.scripted && qm::web::queryValue("realtime") == "1";
+    g.drawn = !g.scripted || g.realtime || qm::web::queryValue("draw") == "1";
     qm::runner().setWindowSize(w, h);
     g.app.initGLContextAttrs();
     qm::EngineServices& services = qm::engine();
@@ -256,7 +259,7 @@ void frameOrStop() {
     // A script runs on the virtual clock: as many frames as fit in a slice of this one.
     // Played by hand, the frames due on the wall clock run, and only the last one is drawn.
     bool running = true;
-    if (g.scripted) {
+    if (g.scripted && !g.realtime) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(12);
         do running = g.loop->step();
         while (running && std::chrono::steady_clock::now() < until);

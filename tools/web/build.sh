@@ -27,6 +27,9 @@ cp tools/web/page/index.html tools/web/page/manifest.webmanifest "$out.new/"
 icon=packaging/icons/$(sed -n 's/^set(QM_APP_ID \(.*\))/\1/p' packaging/install.cmake).svg
 for size in 192 512; do rsvg-convert -w $size -h $size "$icon" -o "$out.new/icon-$size.png"; done
 version=$(cat "$out.new"/quillmoor.* | sha256sum | cut -c1-16)
+# Compressed copies for servers that send them to browsers taking gzip (tools/web/serve.py
+# does); the pictures and sounds inside the content compress little, the rest does.
+for f in quillmoor.js quillmoor.wasm quillmoor.data; do gzip -9 -n -k "$out.new/$f"; done
 sed "s/@VERSION@/$version/" tools/web/page/sw.js >"$out.new/sw.js"
 rm -rf "$out"
 mv "$out.new" "$out"

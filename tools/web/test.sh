@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version and runs the browser tests in headless Chromium on loopback.
 #   tools/web/test.sh [test names...]     (all by default; see tools/web/driver/run_tests.js)
+#   tools/web/test.sh --measure           the build's figures instead (tools/web/driver/measure.js):
+#                                         bytes and time to the first frame, frame times
 # Traces, shots and console lines stay in build/web-tests/<test> for people to look at.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -17,5 +19,9 @@ if ! cmp -s tools/web/driver/package-lock.json "$node_dir/package-lock.json" ||
     cp tools/web/driver/package.json tools/web/driver/package-lock.json tools/web/driver/.npmrc "$node_dir/"
     (cd "$node_dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 fi
-NODE_PATH=$ROOT/$node_dir/node_modules node tools/web/driver/run_tests.js \
-    build/web tests/scenarios build/web-tests "$@"
+export NODE_PATH=$ROOT/$node_dir/node_modules
+if [[ ${1:-} == --measure ]]; then
+    mkdir -p build/web-tests
+    QM_SHOT_DIR=$ROOT/build/web-tests exec node tools/web/driver/measure.js build/web tests/scenarios
+fi
+exec node tools/web/driver/run_tests.js build/web tests/scenarios build/web-tests "$@"

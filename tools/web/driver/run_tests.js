@@ -5,7 +5,7 @@
 const {execFileSync} = require('child_process');
 const fs = require('fs');
 const path = require('path');
-const {serve, launch, close, watch} = require('./browser');
+const {serve, launch, close, watch, finger, traceOf, locate, touchUntil, setHidden} = require('./browser');
 
 const [webDir, scenarios, outDir, ...only] = process.argv.slice(2);
 const webTests = path.join(__dirname, '..', 'tests');
@@ -39,45 +39,6 @@ async function playScript(ctx, base, scriptUrl, seed, name, extra = '') {
   return {page, code: Number(done.split(' ')[1]), dir, lines: w.lines, downloads};
 }
 
-// A real finger through CDP at a point of design space (y up; one CSS pixel is one design unit).
-function finger(ctx, page) {
-  const cdp = ctx.newCDPSession(page);
-  return async (x, y) => {
-    const s = await cdp;
-    for (const type of ['touchStart', 'touchEnd'])
-      await s.send('Input.dispatchTouchEvent',
-                   {type, touchPoints: type === 'touchEnd' ? [] : [{x, y: 640 - y}]});
-  };
-}
-
-// The trace so far, as objects, each with its index among the page's lines (`at`).
-function traceOf(w) {
-  const out = [];
-  w.lines.forEach((t, at) => { if (t.startsWith('qm-trace ')) out.push({...JSON.parse(t.slice(9)), at}); });
-  return out;
-}
-
-// Where a node reference is now, in design space (null when it is not in the running scene).
-async function locate(page, w, ref) {
-  const from = w.lines.length;
-  await page.evaluate(r => Module.ccall('qm_web_locate', null, ['string'], [r]), ref);
-  const line = await w.waitFor(t => w.lines.indexOf(t) >= from && t.startsWith('qm-locate ' + ref + ' '),
-                               MINUTE, 'the place of ' + ref);
-  const [x, y] = line.split(' ').slice(2).map(Number);
-  return line.endsWith(' none') ? null : [x, y];
-}
-
-// Touches `ref` until `seen` appears among the lines: a button takes touches once its screen
-// has opened, and a slow machine may give the first touch a little early (ten tries, 3 s apart).
-async function touchUntil(page, w, touch, ref, seen, what) {
-  for (let i = 0; i < 10 && !w.lines.some(seen); ++i) {
-    const at = await locate(page, w, ref);
-    if (at) await touch(at[0], at[1]);
-    await w.waitFor(seen, 3000, what).catch(() => {});
-  }
-  return w.waitFor(seen, 1, what + ' after a touch on ' + ref);
-}
-
 // The answers of a promotion server, as tools/promo_server gives them, under /promo/; under
 // /promo-bad/ the exit list is missing (404) and the promotion list is larger than the game
 // takes (its 16 KB cap).
@@ -105,16 +66,6 @@ function promotionAnswers(folder) {
     });
     return true;
   };
-}
-
-// Makes the page's document hidden or visible, as a tab sent behind another or brought back:
-// the page's own visibilitychange handlers run (headless Chromium never hides a tab itself).
-function setHidden(page, hidden) {
-  return page.evaluate(h => {
-    for (const [k, v] of [['hidden', h], ['visibilityState', h ? 'hidden' : 'visible']])
-      Object.defineProperty(document, k, {configurable: true, get: () => v});
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
 }
 
 function checker(name, run) {
@@ -303,7 +254,7 @@ const tests = {
   // What goes wrong ends cleanly, and a hidden tab rests: a promotion server whose exit list
   // is missing and whose promotion list is too large leaves the game running with no picture;
   // a hidden tab goes to the background at once (music paused, nothing moves) and comes back;
-  // a save that IndexedDB refuses is said; the real Escape key opens the exit dialog.
+  // a save that IndexedDB refuses is said; the real Escape and Backspace keys open the exit dialog.
   async failures_hidden_tab_and_escape(ctx, base) {
     const page = await ctx.newPage();
     const w = watch(page);
@@ -349,12 +300,19 @@ const tests = {
       IDBFS.dbs = {};
       IDBFS.indexedDB = () => ({open() { throw new DOMException('the disk is full (test)', 'QuotaExceededError'); }});
     });
-    const keys = t => t.startsWith('qm-trace ') && t.includes('"ev":"anim"') && t.includes('"anim":"exitIn"');
-    for (let i = 0; i < 10 && !w.lines.some(keys); ++i) {
-      await page.keyboard.press('Escape');
-      await w.waitFor(keys, 3000, 'the exit dialog').catch(() => {});
+    // Escape opens the exit dialog (the first presses close the privacy notice and its second
+    // chance), Escape again closes it, and Backspace opens it as well.
+    let from = w.lines.length;
+    for (const [key, anim] of [['Escape', 'exitIn'], ['Escape', 'exitOut'], ['Backspace', 'exitIn']]) {
+      const after = from;
+      const seen = t => w.lines.lastIndexOf(t) >= after && t.startsWith('qm-trace ') &&
+          t.includes('"ev":"anim"') && t.includes('"anim":"' + anim + '"');
+      for (let i = 0; i < 10 && !w.lines.some(seen); ++i) {
+        await page.keyboard.press(key);
+        await w.waitFor(seen, 3000, anim).catch(() => {});
+      }
+      from = w.lines.indexOf(await w.waitFor(seen, 1, anim + ' after the ' + key + ' key')) + 1;
     }
-    await w.waitFor(keys, 1, 'the exit dialog after the Escape key');
     await w.waitFor(t => t.includes('"ev":"save-failed","what":"settings"'), MINUTE, 'the failed save said');
     await w.waitFor(t => t.startsWith('qm-log data folder: saving to IndexedDB failed'), 1, 'the log line');
     await page.close();
