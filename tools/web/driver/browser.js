@@ -65,6 +65,9 @@ async function launch() {
            '--no-first-run', '--autoplay-policy=user-gesture-required', '--use-gl=angle',
            '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
   });
+  // Loading and reloading on two busy cores can take far longer than the driver's 30 s.
+  context.setDefaultTimeout(120000);
+  context.setDefaultNavigationTimeout(120000);
   context.qmProfile = profile;
   return context;
 }
@@ -76,7 +79,8 @@ async function close(context) {
 
 // Collects the page's qm- lines; waitFor(pred, ms) resolves with the first line that matches.
 // An error thrown in the page ends every wait at once: the game has stopped, and waiting out
-// the time limit would only hide why.
+// the time limit would only hide why. A line can come again with the same text (the same
+// place asked twice), so a wait for lines from index N on tests lines.lastIndexOf(t) >= N.
 function watch(page) {
   const lines = [];
   const waiters = [];
@@ -137,7 +141,7 @@ function traceOf(w) {
 async function locate(page, w, ref) {
   const from = w.lines.length;
   await page.evaluate(r => Module.ccall('qm_web_locate', null, ['string'], [r]), ref);
-  const line = await w.waitFor(t => w.lines.indexOf(t) >= from && t.startsWith('qm-locate ' + ref + ' '),
+  const line = await w.waitFor(t => w.lines.lastIndexOf(t) >= from && t.startsWith('qm-locate ' + ref + ' '),
                                60000, 'the place of ' + ref);
   const [x, y] = line.split(' ').slice(2).map(Number);
   return line.endsWith(' none') ? null : [x, y];

@@ -197,7 +197,7 @@ const tests = {
     }
     await w.waitFor(closing, 1, 'the notice closing after a touch on OK');
     const from = w.lines.findIndex(closing);
-    await w.waitFor(t => w.lines.indexOf(t) > from && t.includes('"key":"touchState","value":true'),
+    await w.waitFor(t => w.lines.lastIndexOf(t) > from && t.includes('"key":"touchState","value":true'),
                     MINUTE, 'the menu taking touches again');
     await touchUntil(play[0], 640 - play[1], 'GamePlaySceneSelection');
     await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, {timeout: MINUTE});
@@ -242,7 +242,7 @@ const tests = {
     site.down = true;
     const from = w.lines.length;
     await page.reload();
-    await w.waitFor(t => w.lines.indexOf(t) >= from && t.includes('"ev":"entered","screen":"MainMenu"'),
+    await w.waitFor(t => w.lines.lastIndexOf(t) >= from && t.includes('"ev":"entered","screen":"MainMenu"'),
                     2 * MINUTE, 'the main menu with no network');
     const offline = traceOf(w).filter(e => e.at >= from && e.ev === 'http');
     assert(offline.length >= 1 && offline.every(e => e.status === 0 && e.error),
@@ -288,7 +288,7 @@ const tests = {
     const bgAt = ev.find(e => e.ev === 'background').at, fgAt = w.lines.indexOf(fgLine);
     const moved = ev.filter(e => e.at > bgAt && e.at < fgAt && ['anim', 'effect', 'music'].includes(e.ev));
     assert(moved.length === 0, 'in the background the game moved: ' + JSON.stringify(moved));
-    await w.waitFor(t => w.lines.indexOf(t) > fgAt && t.includes('"ev":"anim"'), MINUTE, 'the menu moving again');
+    await w.waitFor(t => w.lines.lastIndexOf(t) > fgAt && t.includes('"ev":"anim"'), MINUTE, 'the menu moving again');
     // Frames keep to the wall clock: game time never runs ahead of it.
     const rows = w.lines.filter(t => /^\d+\t/.test(t)).map(t => t.split('\t').map(Number));
     const [first, last] = [rows[0], rows[rows.length - 1]];
@@ -311,7 +311,7 @@ const tests = {
         await page.keyboard.press(key);
         await w.waitFor(seen, 3000, anim).catch(() => {});
       }
-      from = w.lines.indexOf(await w.waitFor(seen, 1, anim + ' after the ' + key + ' key')) + 1;
+      from = w.lines.lastIndexOf(await w.waitFor(seen, 1, anim + ' after the ' + key + ' key')) + 1;
     }
     await w.waitFor(t => t.includes('"ev":"save-failed","what":"settings"'), MINUTE, 'the failed save said');
     await w.waitFor(t => t.startsWith('qm-log data folder: saving to IndexedDB failed'), 1, 'the log line');
@@ -341,14 +341,14 @@ const tests = {
                    ['moreFun', /^https:\/\/play\.google\.com\/store\/search\?c=apps&q=pub:Tarn\+Works$/]];
     for (const [i, [ref, address]] of cases.entries()) {
       const from = w.lines.length;
-      const asked = t => w.lines.indexOf(t) >= from && t.includes('"ev":"gate"') && t.includes('"do":"ask"');
+      const asked = t => w.lines.lastIndexOf(t) >= from && t.includes('"ev":"gate"') && t.includes('"do":"ask"');
       await touchUntil(page, w, touch, ref, asked, 'the gate for ' + ref);
       await page.waitForTimeout(1000);  // time for a wrong tab to open; asserts nothing
       assert(opened.length === i,
              'a tab opened before the gate was passed: ' + opened.map(p => p.url()));
       const [x, y] = await answer();
       await touch(x, y);
-      await w.waitFor(t => w.lines.indexOf(t) >= from && t.includes('"do":"open"'), MINUTE, 'the gate passed');
+      await w.waitFor(t => w.lines.lastIndexOf(t) >= from && t.includes('"do":"open"'), MINUTE, 'the gate passed');
       const deadline = Date.now() + MINUTE;
       while (!opened.some(p => address.test(p.url())) && Date.now() < deadline)
         await page.waitForTimeout(100);
