@@ -8,6 +8,8 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$ROOT"
 tools/web/build.sh >/dev/null
+# The desktop game draws the pictures the browser's are compared with.
+[[ -n ${QM_DESKTOP_GAME:-} ]] || cmake --build --preset default --target quillmoor >/dev/null
 
 # The driver (playwright-core, which uses the system Chromium and downloads no browser), from
 # the lock file, installed again only when that changes.

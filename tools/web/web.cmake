@@ -43,4 +43,6 @@ target_link_options(quillmoor PRIVATE ${QM_WEB_FLAGS}
   -sEXPORTED_RUNTIME_METHODS=[FS,ccall]
   -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
   --preload-file ${QM_WEB_CONTENT}@/content
+  # the promotion server's folder is no part of the game
+  --exclude-file ${QM_WEB_CONTENT}/promotion
   --js-library ${CMAKE_SOURCE_DIR}/engine/platform/web/page.js)
