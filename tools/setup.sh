@@ -5,6 +5,8 @@
 #                                           that can race three times), then every fuzz target
 #                                           briefly (fuzz preset), then the browser version and
 #                                           its tests in headless Chromium
+#   tools/setup.sh web [--no-serve]         build the browser version into build/web/ and serve
+#                                           it on loopback, printing the address (or only build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -87,8 +89,15 @@ case "$mode" in
     JOBS=$jobs tools/web/test.sh || status=1
     exit $status
     ;;
+  web)
+    case "${1:-}" in
+      "" | --no-serve) ;;
+      *) echo "usage: tools/setup.sh web [--no-serve]" >&2; exit 2 ;;
+    esac
+    JOBS=$jobs exec tools/web/play.sh "$@"
+    ;;
   *)
-    echo "usage: tools/setup.sh play [options] | test" >&2
+    echo "usage: tools/setup.sh play [options] | test | web [--no-serve]" >&2
     exit 2
     ;;
 esac

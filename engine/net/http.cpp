@@ -94,6 +94,15 @@ bool isFetchableUrl(const std::string& url) {
     return true;
 }
 
+std::string schemeOf(const std::string& url) {
+    std::string s;
+    for (char c : url) {
+        if (c == ':') break;
+        s += char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return s;
+}
+
 // ---- the shared client
 
 struct HttpClient::State {

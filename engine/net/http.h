@@ -66,6 +66,8 @@ Transport* transport();
 // True for an address the game may fetch: "http://" or "https://" (any letter case), a host,
 // and no control characters or spaces.
 bool isFetchableUrl(const std::string& url);
+// The scheme of an address in lower case ("https" of "HTTPS://..."), for the transports' checks.
+std::string schemeOf(const std::string& url);
 
 struct Response {
     long status = 0;  // 0: no response

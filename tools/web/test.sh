@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Builds the browser version and runs the browser tests in headless Chromium on loopback.
 #   tools/web/test.sh [test names...]     (all by default; see tools/web/driver/run_tests.js)
+#   tools/web/test.sh --measure           the build's figures instead (tools/web/driver/measure.js):
+#                                         bytes and time to the first frame, frame times
 # Traces, shots and console lines stay in build/web-tests/<test> for people to look at.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$ROOT"
 tools/web/build.sh >/dev/null
+# The desktop game draws the pictures the browser's are compared with.
+[[ -n ${QM_DESKTOP_GAME:-} ]] || cmake --build --preset default --target quillmoor >/dev/null
 
 # The driver (playwright-core, which uses the system Chromium and downloads no browser), from
 # the lock file, installed again only when that changes.
@@ -17,5 +21,9 @@ if ! cmp -s tools/web/driver/package-lock.json "$node_dir/package-lock.json" ||
     cp tools/web/driver/package.json tools/web/driver/package-lock.json tools/web/driver/.npmrc "$node_dir/"
     (cd "$node_dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 fi
-NODE_PATH=$ROOT/$node_dir/node_modules node tools/web/driver/run_tests.js \
-    build/web tests/scenarios build/web-tests "$@"
+export NODE_PATH=$ROOT/$node_dir/node_modules
+if [[ ${1:-} == --measure ]]; then
+    mkdir -p build/web-tests
+    QM_SHOT_DIR=$ROOT/build/web-tests exec node tools/web/driver/measure.js build/web tests/scenarios
+fi
+exec node tools/web/driver/run_tests.js build/web tests/scenarios build/web-tests "$@"

@@ -35,10 +35,14 @@ target_link_libraries(quillmoor PRIVATE
   ${QM_WEB_LIBS}/lib/libSDL2_mixer.a ${QM_WEB_LIBS}/lib/libSDL2_image.a
   ${QM_WEB_LIBS}/lib/libSDL2.a ${QM_WEB_LIBS}/lib/libpng16.a ${QM_WEB_LIBS}/lib/libz.a
   ${QM_WEB_LIBS}/lib/libjansson.a ${QM_WEB_LIBS}/lib/libpugixml.a)
+# Fetch without its IndexedDB cache: the promotion asks the network each time, as on the
+# desktop, and the page opens no database of emscripten's own at start.
 target_link_options(quillmoor PRIVATE ${QM_WEB_FLAGS}
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sENVIRONMENT=web -sFETCH=1
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sENVIRONMENT=web -sFETCH=1 -sFETCH_SUPPORT_INDEXEDDB=0
   -sMODULARIZE=0 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js -lhtml5
   -sEXPORTED_RUNTIME_METHODS=[FS,ccall]
   -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
   --preload-file ${QM_WEB_CONTENT}@/content
+  # the promotion server's folder is no part of the game
+  --exclude-file ${QM_WEB_CONTENT}/promotion
   --js-library ${CMAKE_SOURCE_DIR}/engine/platform/web/page.js)

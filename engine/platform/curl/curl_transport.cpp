@@ -2,7 +2,6 @@
 
 #include <curl/curl.h>
 
-#include <cctype>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -37,15 +36,6 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     if (job->file) return std::fwrite(data, 1, n, job->file) == n ? n : 0;
     job->body.append(data, n);
     return n;
-}
-
-std::string schemeOf(const std::string& url) {
-    std::string s;
-    for (char c : url) {
-        if (c == ':') break;
-        s += char(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return s;
 }
 
 class CurlTransport : public net::Transport {
@@ -90,7 +80,7 @@ public:
 private:
     void begin(std::unique_ptr<Job> job) {
         const net::TransferRequest& r = job->request;
-        const std::string scheme = schemeOf(r.url);
+        const std::string scheme = net::schemeOf(r.url);
         if (scheme != "http" && scheme != "https") {
             end(std::move(job), CURLE_UNSUPPORTED_PROTOCOL);
             return;

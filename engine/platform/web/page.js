@@ -36,8 +36,13 @@ mergeInto(LibraryManager.library, {
     if (qmWeb.syncing) { qmWeb.again = true; return; }
     qmWeb.syncing = true;
     FS.syncfs(false, function done(err) {
-      if (err) console.log('qm-log data folder: saving to IndexedDB failed (' + err + ')');
-      else console.log('qm-synced');
+      if (err) {
+        console.log('qm-log data folder: saving to IndexedDB failed (' + err + ')');
+        // Said by the game as a save that did not reach the disk; the next sync copies all.
+        Module['_qm_web_sync_failed']();
+      } else {
+        console.log('qm-synced');
+      }
       if (qmWeb.again) {
         qmWeb.again = false;
         FS.syncfs(false, done);
@@ -74,6 +79,38 @@ mergeInto(LibraryManager.library, {
   qm_web_open_tab: function(url) {
     var w = window.open(UTF8ToString(url), '_blank', 'noopener');
     if (w) w.opener = null;
+  },
+
+  // Only addresses the browser itself reads as http or https are handed to it: anything else
+  // would throw inside emscripten's Fetch instead of failing the request.
+  qm_web_url_ok: function(url) {
+    try {
+      var p = new URL(UTF8ToString(url)).protocol;
+      return p === 'http:' || p === 'https:' ? 1 : 0;
+    } catch (e) {
+      return 0;
+    }
+  },
+
+  // Emscripten's Fetch keeps each request's XMLHttpRequest in Fetch.xhrs[id - 1] (this
+  // version), and closing a fetch does not stop it: the transport stops it here first, so
+  // that none of its events arrives after the close.
+  qm_web_fetch_abort__deps: ['$Fetch'],
+  qm_web_fetch_abort: function(id) {
+    var xhr = Fetch.xhrs[id - 1];
+    if (!xhr) return;
+    xhr.onload = xhr.onerror = xhr.ontimeout = xhr.onprogress = xhr.onreadystatechange = null;
+    xhr.abort();
+  },
+
+  // The address that answered, after the browser's redirects.
+  qm_web_fetch_final_url__deps: ['$Fetch'],
+  qm_web_fetch_final_url: function(id) {
+    var xhr = Fetch.xhrs[id - 1];
+    if (!xhr || !xhr.responseURL) return 0;
+    var n = lengthBytesUTF8(xhr.responseURL) + 1, p = _malloc(n);
+    stringToUTF8(xhr.responseURL, p, n);
+    return p;
   },
 
   qm_web_page_started: function() {

@@ -2,7 +2,10 @@
 
 #include <emscripten.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -23,6 +26,11 @@ void qm_web_open_tab(const char* url);
 void qm_web_page_started();
 void qm_web_goodbye();
 void qm_web_window_size(int* w, int* h);
+}
+
+// page.js, when copying the data folder to IndexedDB failed.
+extern "C" EMSCRIPTEN_KEEPALIVE void qm_web_sync_failed() {
+    qm::reportSaveFailure("settings", "IndexedDB");
 }
 
 namespace qm::web {
@@ -72,6 +80,39 @@ std::string savePhoto() {
     return name;
 }
 
+namespace {
+
+// The store's own addresses become its web pages, which a browser can open: "market://details?
+// id=ID" the app's page, "market://search?q=WORDS" the search. The query is kept to characters
+// that cannot end it or start another part of the address.
+std::string storeWebPage(const std::string& url) {
+    struct Kind {
+        const char *from, *to;
+    };
+    static const Kind kinds[] = {
+        {"market://details?id=", "https://play.google.com/store/apps/details?id="},
+        {"market://search?q=", "https://play.google.com/store/search?c=apps&q="},
+    };
+    for (const Kind& k : kinds) {
+        const std::string from = k.from;
+        if (url.compare(0, from.size(), from) != 0) continue;
+        std::string out = k.to;
+        for (unsigned char c : url.substr(from.size())) {
+            if (std::isalnum(c) || std::strchr("-._~:+", c)) {
+                out += char(c);
+            } else {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", c);
+                out += hex;
+            }
+        }
+        return out;
+    }
+    return "";
+}
+
+}  // namespace
+
 void openAddress(const std::string& url) {
     // Pages shipped with the content are served beside the game, under content/.
     const std::string root = "file://" + files().contentRoot() + "/";
@@ -79,6 +120,8 @@ void openAddress(const std::string& url) {
     // A shipped page stays inside the content: no ".." may climb out of it.
     if (url.compare(0, root.size(), root) == 0 && url.find("..") == std::string::npos)
         target = "content/" + url.substr(root.size());
+    else if (const std::string store = storeWebPage(url); !store.empty())
+        target = store;
     else if (url.compare(0, 7, "http://") != 0 && url.compare(0, 8, "https://") != 0) {
         qm::log("url: %s is not a web address; not opened", url.c_str());
         return;

@@ -11,7 +11,8 @@ namespace qm::web {
 void mountDataFolder(const std::string& folder);
 bool dataReady();
 // Copies the data folder to IndexedDB (after each settings save). A sync asked for while one
-// is under way runs once that one ends; a failed one is logged.
+// is under way runs once that one ends; a failed one is logged and reported as a settings save
+// that failed (`save-failed`), and the next sync copies the whole folder again.
 void syncDataFolder();
 
 // `name=value` from the page's address ("" when absent), and whether `name` is given at all.

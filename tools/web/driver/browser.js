@@ -11,22 +11,34 @@ const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applica
                '.png': 'image/png', '.webmanifest': 'application/manifest+json',
                '.script': 'text/plain', '.data': 'application/octet-stream'};
 
-// Serves `roots` ({urlPrefix: folder}); each request is counted in `served`.
-function serve(roots) {
+// Serves `roots` ({urlPrefix: folder}); each request is counted in `served`. `answer(req, res,
+// path)`, when given, is asked first and returns true when it has answered.
+function serve(roots, answer) {
   const served = [];
   const server = http.createServer((req, res) => {
     const url = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     served.push(url);
+    if (answer && answer(req, res, url)) return;
     for (const [prefix, dir] of Object.entries(roots)) {
       if (!url.startsWith(prefix)) continue;
       const rel = url.slice(prefix.length) || 'index.html';
       const file = path.resolve(dir, rel);
       if (!file.startsWith(path.resolve(dir) + path.sep)) break;
-      fs.readFile(file, (err, body) => {
-        if (err) { res.writeHead(404); res.end(); return; }
-        res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                            'Cache-Control': 'no-store'});
-        res.end(body);
+      // The build's compressed copy when there is one, as tools/web/serve.py sends it.
+      const gzip = /\bgzip\b/.test(req.headers['accept-encoding'] || '');
+      fs.readFile(file + '.gz', (gzErr, packed) => {
+        const headers = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+                         'Cache-Control': 'no-store'};
+        if (gzip && !gzErr) {
+          res.writeHead(200, {...headers, 'Content-Encoding': 'gzip'});
+          res.end(packed);
+          return;
+        }
+        fs.readFile(file, (err, body) => {
+          if (err) { res.writeHead(404); res.end(); return; }
+          res.writeHead(200, headers);
+          res.end(body);
+        });
       });
       return;
     }
@@ -47,10 +59,15 @@ async function launch() {
     chromiumSandbox: !root,  // the sandbox cannot start as root
     viewport: {width: 960, height: 640},
     acceptDownloads: true,
+    // A tab opens only from a touch, as in a player's browser.
+    ignoreDefaultArgs: ['--disable-popup-blocking'],
     args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
            '--no-first-run', '--autoplay-policy=user-gesture-required', '--use-gl=angle',
            '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
   });
+  // Loading and reloading on two busy cores can take far longer than the driver's 30 s.
+  context.setDefaultTimeout(120000);
+  context.setDefaultNavigationTimeout(120000);
   context.qmProfile = profile;
   return context;
 }
@@ -62,7 +79,8 @@ async function close(context) {
 
 // Collects the page's qm- lines; waitFor(pred, ms) resolves with the first line that matches.
 // An error thrown in the page ends every wait at once: the game has stopped, and waiting out
-// the time limit would only hide why.
+// the time limit would only hide why. A line can come again with the same text (the same
+// place asked twice), so a wait for lines from index N on tests lines.lastIndexOf(t) >= N.
 function watch(page) {
   const lines = [];
   const waiters = [];
@@ -101,4 +119,53 @@ function watch(page) {
   };
 }
 
-module.exports = {serve, launch, close, watch};
+// A real finger through CDP at a point of design space (y up; one CSS pixel is one design unit).
+function finger(ctx, page) {
+  const cdp = ctx.newCDPSession(page);
+  return async (x, y) => {
+    const s = await cdp;
+    for (const type of ['touchStart', 'touchEnd'])
+      await s.send('Input.dispatchTouchEvent',
+                   {type, touchPoints: type === 'touchEnd' ? [] : [{x, y: 640 - y}]});
+  };
+}
+
+// The trace so far, as objects, each with its index among the page's lines (`at`).
+function traceOf(w) {
+  const out = [];
+  w.lines.forEach((t, at) => { if (t.startsWith('qm-trace ')) out.push({...JSON.parse(t.slice(9)), at}); });
+  return out;
+}
+
+// Where a node reference is now, in design space (null when it is not in the running scene).
+async function locate(page, w, ref) {
+  const from = w.lines.length;
+  await page.evaluate(r => Module.ccall('qm_web_locate', null, ['string'], [r]), ref);
+  const line = await w.waitFor(t => w.lines.lastIndexOf(t) >= from && t.startsWith('qm-locate ' + ref + ' '),
+                               60000, 'the place of ' + ref);
+  const [x, y] = line.split(' ').slice(2).map(Number);
+  return line.endsWith(' none') ? null : [x, y];
+}
+
+// Touches `ref` until `seen` appears among the lines: a button takes touches once its screen
+// has opened, and a slow machine may give the first touch a little early (ten tries, 3 s apart).
+async function touchUntil(page, w, touch, ref, seen, what) {
+  for (let i = 0; i < 10 && !w.lines.some(seen); ++i) {
+    const at = await locate(page, w, ref);
+    if (at) await touch(at[0], at[1]);
+    await w.waitFor(seen, 3000, what).catch(() => {});
+  }
+  return w.waitFor(seen, 1, what + ' after a touch on ' + ref);
+}
+
+// Makes the page's document hidden or visible, as a tab sent behind another or brought back:
+// the page's own visibilitychange handlers run (headless Chromium never hides a tab itself).
+function setHidden(page, hidden) {
+  return page.evaluate(h => {
+    for (const [k, v] of [['hidden', h], ['visibilityState', h ? 'hidden' : 'visible']])
+      Object.defineProperty(document, k, {configurable: true, get: () => v});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+module.exports = {serve, launch, close, watch, finger, traceOf, locate, touchUntil, setHidden};

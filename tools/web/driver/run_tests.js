@@ -5,7 +5,7 @@
 const {execFileSync} = require('child_process');
 const fs = require('fs');
 const path = require('path');
-const {serve, launch, close, watch} = require('./browser');
+const {serve, launch, close, watch, finger, traceOf, locate, touchUntil, setHidden} = require('./browser');
 
 const [webDir, scenarios, outDir, ...only] = process.argv.slice(2);
 const webTests = path.join(__dirname, '..', 'tests');
@@ -37,6 +37,35 @@ async function playScript(ctx, base, scriptUrl, seed, name, extra = '') {
   }
   fs.writeFileSync(path.join(dir, 'console.txt'), w.lines.join('\n') + '\n');
   return {page, code: Number(done.split(' ')[1]), dir, lines: w.lines, downloads};
+}
+
+// The answers of a promotion server, as tools/promo_server gives them, under /promo/; under
+// /promo-bad/ the exit list is missing (404) and the promotion list is larger than the game
+// takes (its 16 KB cap).
+function promotionAnswers(folder) {
+  return (req, res, url) => {
+    const m = /^\/(promo|promo-bad)\/tarnworks_extra\/universal\/([A-Za-z0-9_-]+\.(?:png|xml|txt))$/.exec(url);
+    if (!m) return false;
+    const [, kind, name] = m;
+    if (kind === 'promo-bad') {
+      if (name === 'start_universal_landscape.txt') {
+        res.writeHead(200, {'Content-Type': 'text/plain'});
+        res.end('x'.repeat(20000));
+      } else {
+        res.writeHead(404);
+        res.end();
+      }
+      return true;
+    }
+    fs.readFile(path.join(folder, name), (err, body) => {
+      if (err) { res.writeHead(404); res.end(); return; }
+      if (!name.endsWith('.png'))
+        body = body.toString().split('{server}').join('http://' + req.headers.host + '/promo');
+      res.writeHead(200, {'Content-Type': name.endsWith('.png') ? 'image/png' : 'text/plain'});
+      res.end(body);
+    });
+    return true;
+  };
 }
 
 function checker(name, run) {
@@ -119,7 +148,7 @@ const tests = {
   // A real touch on the play button, then on a map button, changes the scene; sound starts
   // only with that first touch; and with no promotion server nothing but our own files is
   // asked for.
-  async touch_and_sound(ctx, base, server) {
+  async touch_and_sound(ctx, base) {
     const page = await ctx.newPage();
     // Headless Chromium lets any page play sound; this one starts every audio context held,
     // as a phone's browser does, so that only the page's own resume() can start the sound.
@@ -168,7 +197,7 @@ const tests = {
     }
     await w.waitFor(closing, 1, 'the notice closing after a touch on OK');
     const from = w.lines.findIndex(closing);
-    await w.waitFor(t => w.lines.indexOf(t) > from && t.includes('"key":"touchState","value":true'),
+    await w.waitFor(t => w.lines.lastIndexOf(t) > from && t.includes('"key":"touchState","value":true'),
                     MINUTE, 'the menu taking touches again');
     await touchUntil(play[0], 640 - play[1], 'GamePlaySceneSelection');
     await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, {timeout: MINUTE});
@@ -177,22 +206,182 @@ const tests = {
     assert(foreign.length === 0, 'requests outside the page: ' + foreign.join(' '));
     await page.close();
   },
+
+  // The promotion over the browser's own HTTP, as on the desktop: the splash fetches both lists
+  // and the three pictures before the main menu, and the large picture comes in. Then, after
+  // this first visit, the service worker starts the game with no network at all.
+  async promotion_then_offline(ctx, base, site) {
+    const page = await ctx.newPage();
+    const w = watch(page);
+    const U = base + 'promo/tarnworks_extra/universal/';
+    await page.goto(base + 'index.html?trace=1&seed=3&promo-server=' + encodeURIComponent(base + 'promo'));
+    await w.waitFor(t => t.includes('"anim":"adIncoming"'), 2 * MINUTE, 'the large picture');
+    const ev = traceOf(w);
+    const menu = ev.find(e => e.ev === 'scene' && e.screen === 'MainMenu');
+    for (const list of ['back_exit.xml', 'start_universal_landscape.txt'])
+      assert(ev.some(e => e.ev === 'http' && e.url === U + list && e.status === 200 && e.at < menu.at),
+             'the splash fetched ' + list);
+    for (const name of ['exitSheet.png', 'thumbSheet.png', 'bigPicture.png']) {
+      const d = ev.filter(e => e.ev === 'download' && e.url === U + name);
+      assert(d.length === 1 && d[0].ok === true && d[0].at < menu.at,
+             name + ' downloaded once, whole, before the main menu: ' + JSON.stringify(d));
+    }
+    for (const key of ['downloadExitImageComplete', 'downloadAdImageComplete', 'downloadThumbImageComplete'])
+      assert(ev.some(e => e.ev === 'set' && e.key === key && e.value === true && e.at < menu.at), key + ' set');
+    const files = await page.evaluate(() => FS.readdir('/data'));
+    for (const f of ['exitImage.png', 'adImage.png', 'newImage.png'])
+      assert(files.includes(f), f + ' is not in the data folder: ' + files);
+    assert(!files.some(f => f.includes('.part')), 'a half file in the data folder: ' + files);
+    const panel = ev.find(e => e.ev === 'http' && e.url === U + 'start_universal_landscape.txt' && e.at > menu.at);
+    const incoming = ev.find(e => e.ev === 'anim' && e.node === 'mainAd' && e.anim === 'adIncoming');
+    assert(panel && panel.status === 200 && incoming.at > panel.at,
+           'the large picture comes after the panel\'s list: ' + JSON.stringify([panel, incoming]));
+
+    // The service worker has the whole build once it controls the page.
+    await page.waitForFunction(() => navigator.serviceWorker.controller, null, {timeout: 2 * MINUTE});
+    site.down = true;
+    const from = w.lines.length;
+    await page.reload();
+    await w.waitFor(t => w.lines.lastIndexOf(t) >= from && t.includes('"ev":"entered","screen":"MainMenu"'),
+                    2 * MINUTE, 'the main menu with no network');
+    const offline = traceOf(w).filter(e => e.at >= from && e.ev === 'http');
+    assert(offline.length >= 1 && offline.every(e => e.status === 0 && e.error),
+           'offline, the promotion requests end with no answer: ' + JSON.stringify(offline));
+    site.down = false;
+    await page.close();
+  },
+
+  // What goes wrong ends cleanly, and a hidden tab rests: a promotion server whose exit list
+  // is missing and whose promotion list is too large leaves the game running with no picture;
+  // a hidden tab goes to the background at once (music paused, nothing moves) and comes back;
+  // a save that IndexedDB refuses is said; the real Escape and Backspace keys open the exit dialog.
+  async failures_hidden_tab_and_escape(ctx, base) {
+    const page = await ctx.newPage();
+    const w = watch(page);
+    const U = base + 'promo-bad/tarnworks_extra/universal/';
+    await page.goto(base + 'index.html?trace=1&seed=3&frame-times=1&promo-server=' +
+                    encodeURIComponent(base + 'promo-bad'));
+    await w.waitFor(t => t.includes('"ev":"entered","screen":"MainMenu"'), 2 * MINUTE, 'the main menu');
+    let ev = traceOf(w);
+    const exitList = ev.filter(e => e.ev === 'http' && e.url === U + 'back_exit.xml');
+    assert(exitList.length >= 1 && exitList.every(e => e.status === 404 && !e.error),
+           'the missing exit list is a 404: ' + JSON.stringify(exitList));
+    const big = ev.filter(e => e.ev === 'http' && e.url === U + 'start_universal_landscape.txt');
+    assert(big.length >= 1 && big.every(e => e.status === 0 && /larger than allowed/.test(e.error)),
+           'the oversized list is refused: ' + JSON.stringify(big));
+    assert(!ev.some(e => e.ev === 'download'), 'a picture was asked for');
+    await w.waitFor(t => t.includes('"ev":"music"'), MINUTE, 'the music');
+
+    // Hidden: the background comes while the page is frozen as a hidden tab is (no frame runs).
+    const cdp = await ctx.newCDPSession(page);
+    await setHidden(page, true);
+    await cdp.send('Page.setWebLifecycleState', {state: 'frozen'});
+    const bg = JSON.parse((await w.waitFor(t => t.includes('"ev":"background"'), MINUTE, 'the background')).slice(9));
+    assert(bg.music === 'paused', 'the music in the background: ' + bg.music);
+    await cdp.send('Page.setWebLifecycleState', {state: 'active'});
+    await page.waitForTimeout(1500);  // hidden but running frames; asserts nothing
+    await setHidden(page, false);
+    const fgLine = await w.waitFor(t => t.includes('"ev":"foreground"'), MINUTE, 'the foreground');
+    const fg = JSON.parse(fgLine.slice(9));
+    assert(fg.music === 'playing', 'the music after coming back: ' + fg.music);
+    ev = traceOf(w);
+    const bgAt = ev.find(e => e.ev === 'background').at, fgAt = w.lines.indexOf(fgLine);
+    const moved = ev.filter(e => e.at > bgAt && e.at < fgAt && ['anim', 'effect', 'music'].includes(e.ev));
+    assert(moved.length === 0, 'in the background the game moved: ' + JSON.stringify(moved));
+    await w.waitFor(t => w.lines.lastIndexOf(t) > fgAt && t.includes('"ev":"anim"'), MINUTE, 'the menu moving again');
+    // Frames keep to the wall clock: game time never runs ahead of it.
+    const rows = w.lines.filter(t => /^\d+\t/.test(t)).map(t => t.split('\t').map(Number));
+    const [first, last] = [rows[0], rows[rows.length - 1]];
+    assert(last[1] * 1000 <= last[2] - first[2] + 50,
+           'game time ' + last[1] + ' s ran ahead of the clock (' + (last[2] - first[2]) + ' ms)');
+
+    // IndexedDB refuses every save from now on: the next one is said, not lost in silence.
+    await page.evaluate(() => {
+      IDBFS.dbs = {};
+      IDBFS.indexedDB = () => ({open() { throw new DOMException('the disk is full (test)', 'QuotaExceededError'); }});
+    });
+    // Escape opens the exit dialog (the first presses close the privacy notice and its second
+    // chance), Escape again closes it, and Backspace opens it as well.
+    let from = w.lines.length;
+    for (const [key, anim] of [['Escape', 'exitIn'], ['Escape', 'exitOut'], ['Backspace', 'exitIn']]) {
+      const after = from;
+      const seen = t => w.lines.lastIndexOf(t) >= after && t.startsWith('qm-trace ') &&
+          t.includes('"ev":"anim"') && t.includes('"anim":"' + anim + '"');
+      for (let i = 0; i < 10 && !w.lines.some(seen); ++i) {
+        await page.keyboard.press(key);
+        await w.waitFor(seen, 3000, anim).catch(() => {});
+      }
+      from = w.lines.lastIndexOf(await w.waitFor(seen, 1, anim + ' after the ' + key + ' key')) + 1;
+    }
+    await w.waitFor(t => t.includes('"ev":"save-failed","what":"settings"'), MINUTE, 'the failed save said');
+    await w.waitFor(t => t.startsWith('qm-log data folder: saving to IndexedDB failed'), 1, 'the log line');
+    await page.close();
+  },
+
+  // With the parental gate on, neither the privacy page nor the store opens until a grown-up
+  // has answered; then each opens in a new tab (from the touch, as a browser allows).
+  async links_behind_the_gate(ctx, base) {
+    const page = await ctx.newPage();
+    const w = watch(page);
+    const opened = [];
+    ctx.on('page', p => opened.push(p));
+    // The store's page is answered here: no request leaves the machine.
+    await ctx.route(/^https:\/\//, r => r.fulfill({contentType: 'text/html', body: '<p>store</p>'}));
+    const touch = finger(ctx, page);
+    await page.goto(base + 'index.html?trace=1&seed=3&parental-gate=1');
+    await w.waitFor(t => t.includes('"ev":"entered","screen":"MainMenu"'), 2 * MINUTE, 'the main menu');
+    const answer = async () => {
+      for (const n of ['n47', 'n28', 'n63']) {
+        const at = await locate(page, w, n);
+        if (at) return at;
+      }
+      throw new Error('no answer on the gate');
+    };
+    const cases = [['modal/link', /\/content\/privacy\/privacy\.html$/],
+                   ['moreFun', /^https:\/\/play\.google\.com\/store\/search\?c=apps&q=pub:Tarn\+Works$/]];
+    for (const [i, [ref, address]] of cases.entries()) {
+      const from = w.lines.length;
+      const asked = t => w.lines.lastIndexOf(t) >= from && t.includes('"ev":"gate"') && t.includes('"do":"ask"');
+      await touchUntil(page, w, touch, ref, asked, 'the gate for ' + ref);
+      await page.waitForTimeout(1000);  // time for a wrong tab to open; asserts nothing
+      assert(opened.length === i,
+             'a tab opened before the gate was passed: ' + opened.map(p => p.url()));
+      const [x, y] = await answer();
+      await touch(x, y);
+      await w.waitFor(t => w.lines.lastIndexOf(t) >= from && t.includes('"do":"open"'), MINUTE, 'the gate passed');
+      const deadline = Date.now() + MINUTE;
+      while (!opened.some(p => address.test(p.url())) && Date.now() < deadline)
+        await page.waitForTimeout(100);
+      assert(opened.some(p => address.test(p.url())),
+             ref + ' opened no tab at ' + address + ': ' + opened.map(p => p.url()));
+    }
+    await page.close();
+  },
 };
 
 (async () => {
-  const {server, base} = await serve({'/scripts/': scenarios, '/web/': webTests, '/': webDir});
+  const promotion = path.join(webDir, '..', 'default', 'content', 'promotion');
+  // While `site.down`, the server drops every connection, as a machine with no network.
+  const site = {down: false};
+  const promo = promotionAnswers(promotion);
+  const {server, base} = await serve({'/scripts/': scenarios, '/web/': webTests, '/': webDir},
+                                     (req, res, url) => {
+                                       if (site.down) req.socket.destroy();
+                                       return site.down || promo(req, res, url);
+                                     });
   let failed = 0;
   for (const [name, fn] of Object.entries(tests)) {
     if (only.length && !only.includes(name)) continue;
     const ctx = await launch();
     const start = Date.now();
     try {
-      await fn(ctx, base, server);
+      await fn(ctx, base, site);
       console.log('PASS ' + name + ' (' + ((Date.now() - start) / 1000).toFixed(1) + ' s)');
     } catch (e) {
       failed++;
       console.log('FAIL ' + name + ': ' + e.message);
     }
+    site.down = false;
     await close(ctx);
   }
   server.close();
