@@ -70,7 +70,10 @@ void CueNode::update(float dt) {
         // A showing held back counts its repeats, and its hand and bob rounds, from now.
         if (heldBack_) {
             nextShow_ = clock_;
-            if (!shown_) shownAt_ = clock_;
+            if (!shown_) {
+                shownAt_ = clock_;
+                firstHeld_ = true;
+            }
             heldBack_ = false;
         }
         show();
@@ -130,10 +133,15 @@ void CueNode::bob(double t) {
     bobbing_ = true;
 }
 
+bool CueNode::wantsHand() const {
+    const Node* target = this->target();
+    return shown_ && target && !options_.ownHand && !hidden_ && target->isVisible();
+}
+
 void CueNode::placeHand(double t) {
     Node* target = this->target();
     if (!hand_ || !target) return;
-    const bool wanted = !options_.ownHand && !hidden_ && target->isVisible();
+    const bool wanted = wantsHand() && (!handAllowed_ || handAllowed_());
     hand_->setVisible(wanted);
     if (!wanted) return;
     const Vec2 c = centreOf(target) - bobOffset_;

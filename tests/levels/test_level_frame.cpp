@@ -591,6 +591,22 @@ TEST_F(LevelFrameTest, ACueRepeatsUntilTheStepIsTaken) {
     EXPECT_FALSE(f->cueOn(f->tool)->hand()->isVisible());
 }
 
+// Two cues with our hand: only the newest shows it; when that one goes, the older one's hand
+// comes back.
+TEST_F(LevelFrameTest, OneHandIsOnScreenAtATime) {
+    FrameFixture* f = startPastOverlay(1);
+    Node* girl = f->mainNode()->getChildByName("girl1");
+    ASSERT_TRUE(girl);
+    f->cue(f->tool, Gesture::Tap, "");
+    f->cue(girl, Gesture::Rub, "");
+    wait(0.2);
+    EXPECT_FALSE(f->cueOn(f->tool)->hand()->isVisible());
+    EXPECT_TRUE(f->cueOn(girl)->hand()->isVisible());
+    f->withdrawCue(girl);
+    wait(0.2);
+    EXPECT_TRUE(f->cueOn(f->tool)->hand()->isVisible());
+}
+
 // A cue asked for while the loading overlay still covers the level shows nothing (no hint, no
 // line, no glow, no hand, no bob) until the overlay goes, then all of it at once, its repeats
 // counted from then; a cue due after the overlay has gone keeps its time.
@@ -685,9 +701,9 @@ TEST_F(LevelFrameTest, ACueBobsOnWhereverTheTargetIsPut) {
 }
 
 // The level moving on (home) takes every cue away; the camera leaves hand and glow out of the
-// picture and gives them back after.
+// picture and gives them back after (on a level the photo does not end).
 TEST_F(LevelFrameTest, CuesGoWhenTheLevelMovesOnAndStayOutOfPhotos) {
-    FrameFixture* f = startPastOverlay(3);
+    FrameFixture* f = startPastOverlay(7);
     Node* girl = f->mainNode()->getChildByName("girl1");
     f->cue(girl, Gesture::Rub, "");
     CueNode* c = f->cueOn(girl);
@@ -713,10 +729,13 @@ TEST_F(LevelFrameTest, CuesGoWhenTheLevelMovesOnAndStayOutOfPhotos) {
 TEST_F(LevelFrameTest, APhotoFlashesAndShowsTheWayOn) {
     FrameFixture* f = startPastOverlay(3);
     const size_t from = mark();
+    // A cue still standing goes with the photo: the arrow is the one thing left to show.
+    f->cue(f->tool, Gesture::Tap, "");
     f->forwardButtonTapped();
     EXPECT_FALSE(f->soundMenu()->isVisible());
     frames(1);
     EXPECT_TRUE(f->photoTaken());
+    EXPECT_FALSE(f->cueOn(f->tool));
     EXPECT_TRUE(f->soundMenu()->isVisible());
     EXPECT_TRUE(f->getChildByName("flash"));
     EXPECT_TRUE(traced(from, {"\"ev\":\"hint\"", "\"node\":\"next\"", "\"gesture\":\"tap\""}));
