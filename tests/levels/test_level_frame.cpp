@@ -607,6 +607,35 @@ TEST_F(LevelFrameTest, OneHandIsOnScreenAtATime) {
     EXPECT_TRUE(f->cueOn(f->tool)->hand()->isVisible());
 }
 
+// Wherever the thing to act on lies, the whole hand stays on screen through every round of
+// the gesture: near the bottom edge it points down from above; elsewhere it is upright.
+TEST_F(LevelFrameTest, TheHandStaysOnScreenNearTheBottomEdge) {
+    struct Case {
+        Vec2 at;
+        Gesture gesture;
+        bool upright;
+    };
+    for (const Case& k : {Case{{480, 30}, Gesture::Tap, false}, Case{{200, 60}, Gesture::Rub, false},
+                          Case{{480, 320}, Gesture::Tap, true}}) {
+        SCOPED_TRACE(std::to_string(k.at.x) + "," + std::to_string(k.at.y));
+        FrameFixture* f = startPastOverlay(1);
+        f->tool->setPosition(k.at);
+        f->cue(f->tool, k.gesture, "");
+        CueNode* c = f->cueOn(f->tool);
+        float low = 1e9f, high = -1e9f;
+        for (int i = 0; i < 90; ++i) {  // 1.5 s: a whole tap and more than one rub
+            frames(1);
+            ASSERT_TRUE(c->hand()->isVisible());
+            const Rect box = c->hand()->getWorldBoundingBox();
+            low = std::min(low, box.minY());
+            high = std::max(high, box.maxY());
+        }
+        EXPECT_GE(low, -0.5f);
+        EXPECT_LE(high, 640.5f);
+        EXPECT_EQ(c->hand()->getRotation() == 0, k.upright);
+    }
+}
+
 // A cue asked for while the loading overlay still covers the level shows nothing (no hint, no
 // line, no glow, no hand, no bob) until the overlay goes, then all of it at once, its repeats
 // counted from then; a cue due after the overlay has gone keeps its time.
