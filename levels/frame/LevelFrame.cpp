@@ -378,7 +378,24 @@ void LevelFrame::levelEnd() {
     if (auto overlay = LevelUp::createLevelUp(nullptr, this, int(setup_.level))) {
         addChild(overlay, 20);
         overlay->showLevel();
+        cueLevelUp(*overlay);
     }
+}
+
+// A child who cannot read does not know which of the panel's buttons goes on: when none has
+// been pressed for a while, the next button (home after the last level) is shown like a step.
+void LevelFrame::cueLevelUp(LevelUp& overlay) {
+    constexpr double kAfter = 5;
+    Node* panel = overlay.panel();
+    Node* next = panel ? panel->findNode("bg/next") : nullptr;
+    Node* home = panel ? panel->findNode("bg/home") : nullptr;
+    const bool onward = next && next->getScaleX() > 0 && isLevelBuilt(setup_.level + 1);
+    Node* target = onward ? next : home;
+    if (!target) return;
+    cue(target, Gesture::Tap, onward ? "sounds/cues/next-level.mp3" : "",
+        CueOptions().pause(kAfter));
+    // Above the overlay, which lies above the level's own cues.
+    if (CueNode* c = cueOn(target)) c->setLocalZOrder(overlay.getLocalZOrder() + 1);
 }
 
 // ---- item grid
