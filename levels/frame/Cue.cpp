@@ -153,7 +153,8 @@ void CueNode::placeHand(double t) {
     float lowest = c.y;
     if (gesture_ == Gesture::Tap) lowest -= kTapTravel;
     if (gesture_ == Gesture::Draw) lowest -= kDrawSwing;
-    if (gesture_ == Gesture::Drag || (gesture_ == Gesture::Rub && (options_.dragOnto || options_.dragTo != Vec2())))
+    if (gesture_ == Gesture::Drag ||
+        (gesture_ == Gesture::Rub && (options_.dragOnto || options_.dragTo != Vec2())))
         lowest = std::min(lowest, dragEnd().y);
     const float below = kFingertip.y * hand_->getContentSize().height;
     const bool fromAbove = lowest - below < convertToNodeSpace(Vec2(0, 0)).y;

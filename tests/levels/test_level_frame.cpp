@@ -615,8 +615,9 @@ TEST_F(LevelFrameTest, TheHandStaysOnScreenNearTheBottomEdge) {
         Gesture gesture;
         bool upright;
     };
-    for (const Case& k : {Case{{480, 30}, Gesture::Tap, false}, Case{{200, 60}, Gesture::Rub, false},
-                          Case{{480, 320}, Gesture::Tap, true}}) {
+    for (const Case& k :
+         {Case{{480, 30}, Gesture::Tap, false}, Case{{200, 60}, Gesture::Rub, false},
+          Case{{480, 320}, Gesture::Tap, true}}) {
         SCOPED_TRACE(std::to_string(k.at.x) + "," + std::to_string(k.at.y));
         FrameFixture* f = startPastOverlay(1);
         f->tool->setPosition(k.at);

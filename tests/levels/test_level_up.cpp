@@ -170,7 +170,8 @@ TEST_F(LevelUpTest, APanelLeftAloneShowsTheButtonThatGoesOn) {
         wait(4.5);
         EXPECT_FALSE(traced(from, {"\"ev\":\"hint\""}));
         wait(0.6);
-        EXPECT_TRUE(traced(from, {"\"ev\":\"hint\"", std::string("\"node\":\"") + k.button + "\""}));
+        EXPECT_TRUE(
+            traced(from, {"\"ev\":\"hint\"", std::string("\"node\":\"") + k.button + "\""}));
         EXPECT_EQ(traced(from, {"\"ev\":\"effect\"", "sounds/cues/next-level.mp3"}), k.line);
         LevelUp* overlay = nullptr;
         for (const auto& child : host->getChildren())
