@@ -115,7 +115,6 @@ void GamePlayScenceDressUp::startLevel() {
     playEffect("sounds/dressstart.mp3");
     chain(*this)
         .at(1.5,  [&scene] { scene.play("PopupCome", false); })
-        .at(3.0,  [this, &pop] { talk(pop, "sounds/dressUppop.mp3", "lipAni"); })
         .at(6.0,  [this, &pop, &scene] { endTalk(pop, 60); burst(); scene.play("PopUpOut", false); })
         .at(7.5,  [&scene] { scene.play("FirstButtonComing", false); })
         .at(9.0,  [&stage] { stage.play("firstGirlCome", false); })
@@ -123,7 +122,8 @@ void GamePlayScenceDressUp::startLevel() {
             scene.play("AniButton", true);
             for (int c = 0; c < 3; ++c) categoryReady[c] = true;
             girlButton2Ready = true;
-            cueButtons(0);
+            // The pop-up's request, said when its buttons can be touched.
+            cueButtons(0, "sounds/dressUppop.mp3");
         });
     // clang-format on
 
@@ -147,11 +147,12 @@ void GamePlayScenceDressUp::levelTouchBegan(Vec2 p) {
 // ---- cues
 
 // Until a girl wears something from the grid, her three buttons stand out.
-void GamePlayScenceDressUp::cueButtons(int girl) {
+void GamePlayScenceDressUp::cueButtons(int girl, const char* firstLine) {
     if (dressed_[girl]) return;
     cueTogether(*this,
                 {categoryButtons_.begin() + 3 * girl, categoryButtons_.begin() + 3 * girl + 3},
-                Gesture::Tap, kButtonsCue, CueOptions().sayAfter(lines_.wait()));
+                Gesture::Tap, firstLine ? firstLine : kButtonsCue,
+                CueOptions().sayAfter(lines_.wait()).thenSay(kButtonsCue));
 }
 
 // After a piece is put on: her friend next while she has nothing on, then the photo. The

@@ -45,7 +45,8 @@ protected:
 
 private:
     void makeGridCells();
-    void cueButtons(int girl);
+    // `firstLine`: what the first showing says, where it is not the buttons' own line.
+    void cueButtons(int girl, const char* firstLine = nullptr);
     void cueNext(int girl);
     void girlSwitched(int girl);
     void cueFriendAgain(int girl);

@@ -107,9 +107,8 @@ void GamePlayScenceRoomCleaning::startLevel() {
     playEffect("sounds/Cleanstart.mp3");
     chain(*this)
         .at(1.1, [&scene] { scene.play("PopComing1", false); })
-        .at(2.1, [this, &pop] { talk(pop, "sounds/girl-1.mp3", "lipAni"); })
         .at(6.1, [this, &pop, &scene] { endTalk(pop, 60); burst(); scene.play("PopOut1", false); })
-        .at(7.2, [this, hand] { hand->setVisible(true); dressReady[0] = true; cue(dresses_[0], Gesture::Tap, cueLine("dress", 1), CueOptions().levelHand()); });
+        .at(7.2, [this, hand] { hand->setVisible(true); dressReady[0] = true; cue(dresses_[0], Gesture::Tap, "sounds/girl-1.mp3", CueOptions().levelHand().thenSay(cueLine("dress", 1))); });
     // clang-format on
 }
 

@@ -130,9 +130,8 @@ void GamePlayScenceShoesDesigning::startLevel() {
     chain(*this)
         .at(1.0, [&scene] { scene.play("girlComing", false); })
         .at(2.1, [&scene] { scene.play("PopComing1", false); })
-        .at(3.1, [this, &pop1] { talk(pop1, "sounds/shoesdesigpop1.mp3", "lipAni"); })
         .at(6.1, [this, &pop1, &scene] { endTalk(pop1, 60); burst(); scene.play("PopOut1", false); })
-        .at(7.2, [this, &pop1, hand] { pop1.play("ShowNextText", false); hand->setVisible(true); dummyReady[0] = true; cue(dummies_[0], Gesture::Tap, cueLine("dummy1"), CueOptions().levelHand()); });
+        .at(7.2, [this, &pop1, hand] { pop1.play("ShowNextText", false); hand->setVisible(true); dummyReady[0] = true; cue(dummies_[0], Gesture::Tap, "sounds/shoesdesigpop1.mp3", CueOptions().levelHand().thenSay(cueLine("dummy1"))); });
     // clang-format on
 
     for (int i = 0; i < 3; ++i) idleLoop(*girls_[i], *girlTimelines_[i], kIdle[i]);

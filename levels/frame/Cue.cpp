@@ -13,6 +13,9 @@ constexpr float kBobHeight = 9;
 constexpr double kBobPeriod = 0.9;
 // The hand's picture points up with its fingertip here.
 constexpr Vec2 kFingertip{0.27f, 0.87f};
+// How far below the thing a tap starts, and how far a pencil's loops swing up and down.
+constexpr float kTapTravel = 36;
+constexpr float kDrawSwing = 18;
 
 double smooth(double u) {
     u = std::clamp(u, 0.0, 1.0);
@@ -70,7 +73,10 @@ void CueNode::update(float dt) {
         // A showing held back counts its repeats, and its hand and bob rounds, from now.
         if (heldBack_) {
             nextShow_ = clock_;
-            if (!shown_) shownAt_ = clock_;
+            if (!shown_) {
+                shownAt_ = clock_;
+                firstHeld_ = true;
+            }
             heldBack_ = false;
         }
         show();
@@ -130,24 +136,41 @@ void CueNode::bob(double t) {
     bobbing_ = true;
 }
 
+bool CueNode::wantsHand() const {
+    const Node* target = this->target();
+    return shown_ && target && !options_.ownHand && !hidden_ && target->isVisible();
+}
+
 void CueNode::placeHand(double t) {
     Node* target = this->target();
     if (!hand_ || !target) return;
-    const bool wanted = !options_.ownHand && !hidden_ && target->isVisible();
+    const bool wanted = wantsHand() && (!handAllowed_ || handAllowed_());
     hand_->setVisible(wanted);
     if (!wanted) return;
     const Vec2 c = centreOf(target) - bobOffset_;
+    // The hand hangs below its fingertip. Where the lowest point the fingertip reaches leaves
+    // no room for it above the bottom edge, the hand turns over and points down from above.
+    float lowest = c.y;
+    if (gesture_ == Gesture::Tap) lowest -= kTapTravel;
+    if (gesture_ == Gesture::Draw) lowest -= kDrawSwing;
+    if (gesture_ == Gesture::Drag ||
+        (gesture_ == Gesture::Rub && (options_.dragOnto || options_.dragTo != Vec2())))
+        lowest = std::min(lowest, dragEnd().y);
+    const float below = kFingertip.y * hand_->getContentSize().height;
+    const bool fromAbove = lowest - below < convertToNodeSpace(Vec2(0, 0)).y;
+    hand_->setRotation(fromAbove ? 180 : 0);
+    const float up = fromAbove ? -1.0f : 1.0f;
     Vec2 at = c;
     float scale = 1;
     uint8_t opacity = 255;
     switch (gesture_) {
         case Gesture::Tap: {
-            // Comes up to the thing, presses, lets go.
+            // Comes to the thing, presses, lets go.
             const double u = std::fmod(t, 1.2) / 1.2;
             const double press = u < 0.3    ? smooth(u / 0.3)
                                  : u < 0.55 ? 1
                                             : 1 - smooth((u - 0.55) / 0.3);
-            at = c + Vec2(0, float(-36 * (1 - press)));
+            at = c + Vec2(0, float(-kTapTravel * up * (1 - press)));
             scale = float(1 - 0.12 * press);
             break;
         }
@@ -177,7 +200,7 @@ void CueNode::placeHand(double t) {
             // A line of loops, left to right, as a pencil writes.
             const double u = std::fmod(t, 2.5) / 2.5;
             const double a = 2 * kPi * 3 * u;
-            at = c + Vec2(float(-70 + 140 * u + 14 * std::sin(a)), float(18 * std::cos(a)));
+            at = c + Vec2(float(-70 + 140 * u + 14 * std::sin(a)), float(kDrawSwing * std::cos(a)));
             opacity = u > 0.9 ? uint8_t(255 * (1 - (u - 0.9) / 0.1)) : 255;
             break;
         }

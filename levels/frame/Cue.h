@@ -89,6 +89,11 @@ public:
     qm::Node* target() const { return target_.lock().get(); }
     Gesture gesture() const { return gesture_; }
     bool isShown() const { return shown_; }
+    // The first showing was due under the loading overlay and waited for it: whatever the
+    // level said meanwhile was said while nothing could be touched.
+    bool waitedForOverlay() const { return firstHeld_; }
+    // Whether our hand would be on screen now (shown, not the level's own hand, not in a photo).
+    bool wantsHand() const;
     // Drag: the end of the path, in the level screen's space.
     qm::Vec2 dragEnd() const;
     qm::Sprite* hand() const { return hand_; }
@@ -97,6 +102,8 @@ public:
     // While `held` says so (the loading overlay still covers the level) a showing that is due
     // waits, and comes on the first frame it is let go; the repeats count from then.
     void holdWhile(std::function<bool()> held) { held_ = std::move(held); }
+    // Our hand shows only while `allowed` says so: one hand on screen at a time.
+    void handWhile(std::function<bool()> allowed) { handAllowed_ = std::move(allowed); }
     // Takes the bob and the glow off the target (the node itself is removed by its owner).
     void release();
     // The hand and the glow are left out of a photo.
@@ -116,6 +123,7 @@ private:
     const CueOptions options_;
     std::function<void(CueNode&)> shownCallback_;
     std::function<bool()> held_;
+    std::function<bool()> handAllowed_;
     qm::Sprite* hand_ = nullptr;
     std::weak_ptr<qm::Node> glow_;
     double clock_ = 0;  // since the cue was asked for
@@ -123,6 +131,7 @@ private:
     double shownAt_ = 0;  // on the cue's clock: where the hand and the bob start their rounds
     bool shown_ = false;
     bool heldBack_ = false;
+    bool firstHeld_ = false;
     bool hidden_ = false;
     // The bob's offset on the target, and where it left the target: a position set by
     // anyone else in between (a timeline, the finger) becomes the new base.

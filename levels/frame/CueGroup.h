@@ -33,7 +33,8 @@ inline void cueTogether(LevelFrame& level, const std::vector<qm::Node*>& things,
         if (first)
             level.cue(thing, gesture, voice, options);
         else
-            level.cue(thing, gesture, "", CueOptions(options).levelHand());
+            // Silent at every showing: the group's line is the first thing's, once a round.
+            level.cue(thing, gesture, "", CueOptions(options).levelHand().thenSay(""));
         first = false;
     }
 }

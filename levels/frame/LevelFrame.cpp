@@ -304,7 +304,10 @@ void LevelFrame::cue(Node* target, Gesture gesture, const std::string& voice,
             }
             trace().emit("hint", f);
             const std::string& line = *first || options.again.empty() ? voice : options.again;
-            const bool speak = !line.empty() && !(*first && options.spoken);
+            // A line the level said under the loading overlay asked for a touch that could not
+            // work yet: the first showing after it says the cue's line after all.
+            const bool saidBefore = *first && options.spoken && !c.waitedForOverlay();
+            const bool speak = !line.empty() && !saidBefore;
             if (speak && *first && options.voiceDelay > 0) {
                 // Run on the cue itself, so a step taken first leaves the line unsaid.
                 chain(c).after(options.voiceDelay,
@@ -316,6 +319,13 @@ void LevelFrame::cue(Node* target, Gesture gesture, const std::string& voice,
         });
     // Nothing is shown or said while the loading overlay still covers the level.
     node->holdWhile([this] { return loadingOverlay() != nullptr; });
+    // The newest cue with our hand shows it; an older one's hand waits until that one goes.
+    CueNode* self = node.get();
+    node->handWhile([this, self] {
+        for (auto it = cues_.rbegin(); it != cues_.rend(); ++it)
+            if ((*it)->wantsHand()) return *it == self;
+        return false;
+    });
     addChild(node, 15);
     cues_.push_back(node.get());
     // Shown on this very frame, so a child who acts at once was still shown first.
@@ -368,7 +378,24 @@ void LevelFrame::levelEnd() {
     if (auto overlay = LevelUp::createLevelUp(nullptr, this, int(setup_.level))) {
         addChild(overlay, 20);
         overlay->showLevel();
+        cueLevelUp(*overlay);
     }
+}
+
+// A child who cannot read does not know which of the panel's buttons goes on: when none has
+// been pressed for a while, the next button (home after the last level) is shown like a step.
+void LevelFrame::cueLevelUp(LevelUp& overlay) {
+    constexpr double kAfter = 5;
+    Node* panel = overlay.panel();
+    Node* next = panel ? panel->findNode("bg/next") : nullptr;
+    Node* home = panel ? panel->findNode("bg/home") : nullptr;
+    const bool onward = next && next->getScaleX() > 0 && isLevelBuilt(setup_.level + 1);
+    Node* target = onward ? next : home;
+    if (!target) return;
+    cue(target, Gesture::Tap, onward ? "sounds/cues/next-level.mp3" : "",
+        CueOptions().pause(kAfter));
+    // Above the overlay, which lies above the level's own cues.
+    if (CueNode* c = cueOn(target)) c->setLocalZOrder(overlay.getLocalZOrder() + 1);
 }
 
 // ---- item grid
@@ -420,11 +447,15 @@ void LevelFrame::flash() {
 // end) made the thing to tap.
 void LevelFrame::celebratePhoto() {
     burst();
-    if (setup_.end == LevelEnd::CameraRoute && next_ && next_->isVisible())
+    if (setup_.end == LevelEnd::CameraRoute && next_ && next_->isVisible()) {
+        // The level is done: the arrow is the one thing left to show (a cue still standing,
+        // her friend's button, would put a second hand and a second line beside it).
+        withdrawCues();
         cue(next_, Gesture::Tap, "sounds/cues/photo-done.mp3",
             CueOptions().thenSay("sounds/cues/next-level.mp3"));
-    else if (setup_.end == LevelEnd::Snapshot)
+    } else if (setup_.end == LevelEnd::Snapshot) {
         playEffect("sounds/cues/show-done.mp3");
+    }
 }
 
 void LevelFrame::forwardButtonTapped() {

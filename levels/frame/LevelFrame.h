@@ -21,6 +21,8 @@
 #include "levels/frame/Cue.h"
 #include "levels/frame/LevelTable.h"
 
+class LevelUp;
+
 // Writes the `missing` {what: "node"} event for a child the content does not have.
 void reportMissingChild(const std::string& name);
 
@@ -174,6 +176,7 @@ private:
     void endCue(CueNode* cue);
     void flash();
     void celebratePhoto();
+    void cueLevelUp(LevelUp& overlay);
     static bool hitsButton(const qm::Node* button, qm::Vec2 point);
 
     const LevelSetup setup_;

@@ -24,7 +24,7 @@ const std::array<LevelSetup, 10> kLevels = {{
     {7,  750,  830, 910, 660, "TickBook/7.png",  {627, 315},           0,       kBob,      true,  kUp},
     {8,  750,  820, 890,  0,  "TickBook/8.png",  {332, 422},           0,       kBob,      true,  kUp},
     {9,  750,  820, 890,  0,  "TickBook/9.png",  {718, 329},           0,       kBob,      true,  kUp},
-    {10, 750,  820,   0, 890, "TickBook/10.png", {414, 531},          86.61f,   kSideways, true,  kSnapshot},
+    {10, 750,  820,   0, 890, "TickBook/10.png", {386, 478},          86.61f,   kSideways, true,  kSnapshot},
 }};
 // clang-format on
 

@@ -51,6 +51,35 @@ TEST_F(MusicConcertTest, TheCameraAtOnceStillLeadsToTheSnapshot) {
     EXPECT_FALSE(snap->replayItem()->isVisible());
 }
 
+// The level's own hand for each model lies beside her and clear of the "Fashion Show" sign
+// (its box in the background picture) through the whole of its swing.
+TEST_F(MusicConcertTest, TheHandForEachModelKeepsOffTheShowsSign) {
+    const Rect sign(314, 640 - 104, 328, 59);
+    GamePlayScenceMusicConcert* level = startLevel();
+    ASSERT_TRUE(level);
+    for (int i = 0; i < 60 * 20 && !level->girl3Callable; ++i) frames(1);
+    ASSERT_TRUE(level->girl3Callable);
+    Node* model = level->mainNode()->findNode("girl3");
+    ASSERT_TRUE(model);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "Ruby" : "Sunny");
+        Sprite* hand = level->handHint();
+        ASSERT_TRUE(hand->isVisible());
+        for (int i = 0; i < 40; ++i) {  // more than a swing there and back
+            frames(1);
+            const Rect box = hand->getWorldBoundingBox();
+            EXPECT_FALSE(box.intersectsRect(sign)) << "hand at " << box.midX() << "," << box.midY();
+            EXPECT_LT(std::fabs(box.midX() - centreOf(model).x), 140);
+        }
+        if (round == 1) break;
+        tap(model);
+        for (int i = 0; i < 60 * 10 && !level->girl4Callable; ++i) frames(1);
+        ASSERT_TRUE(level->girl4Callable);
+        model = level->mainNode()->findNode("girl4");
+        ASSERT_TRUE(model);
+    }
+}
+
 TEST_F(MusicConcertTest, AFailedPhotoGivesTouchHomeAndTheCameraBack) {
     GamePlayScenceMusicConcert* level = startLevel();
     ASSERT_TRUE(level);

@@ -591,6 +591,52 @@ TEST_F(LevelFrameTest, ACueRepeatsUntilTheStepIsTaken) {
     EXPECT_FALSE(f->cueOn(f->tool)->hand()->isVisible());
 }
 
+// Two cues with our hand: only the newest shows it; when that one goes, the older one's hand
+// comes back.
+TEST_F(LevelFrameTest, OneHandIsOnScreenAtATime) {
+    FrameFixture* f = startPastOverlay(1);
+    Node* girl = f->mainNode()->getChildByName("girl1");
+    ASSERT_TRUE(girl);
+    f->cue(f->tool, Gesture::Tap, "");
+    f->cue(girl, Gesture::Rub, "");
+    wait(0.2);
+    EXPECT_FALSE(f->cueOn(f->tool)->hand()->isVisible());
+    EXPECT_TRUE(f->cueOn(girl)->hand()->isVisible());
+    f->withdrawCue(girl);
+    wait(0.2);
+    EXPECT_TRUE(f->cueOn(f->tool)->hand()->isVisible());
+}
+
+// Wherever the thing to act on lies, the whole hand stays on screen through every round of
+// the gesture: near the bottom edge it points down from above; elsewhere it is upright.
+TEST_F(LevelFrameTest, TheHandStaysOnScreenNearTheBottomEdge) {
+    struct Case {
+        Vec2 at;
+        Gesture gesture;
+        bool upright;
+    };
+    for (const Case& k :
+         {Case{{480, 30}, Gesture::Tap, false}, Case{{200, 60}, Gesture::Rub, false},
+          Case{{480, 320}, Gesture::Tap, true}}) {
+        SCOPED_TRACE(std::to_string(k.at.x) + "," + std::to_string(k.at.y));
+        FrameFixture* f = startPastOverlay(1);
+        f->tool->setPosition(k.at);
+        f->cue(f->tool, k.gesture, "");
+        CueNode* c = f->cueOn(f->tool);
+        float low = 1e9f, high = -1e9f;
+        for (int i = 0; i < 90; ++i) {  // 1.5 s: a whole tap and more than one rub
+            frames(1);
+            ASSERT_TRUE(c->hand()->isVisible());
+            const Rect box = c->hand()->getWorldBoundingBox();
+            low = std::min(low, box.minY());
+            high = std::max(high, box.maxY());
+        }
+        EXPECT_GE(low, -0.5f);
+        EXPECT_LE(high, 640.5f);
+        EXPECT_EQ(c->hand()->getRotation() == 0, k.upright);
+    }
+}
+
 // A cue asked for while the loading overlay still covers the level shows nothing (no hint, no
 // line, no glow, no hand, no bob) until the overlay goes, then all of it at once, its repeats
 // counted from then; a cue due after the overlay has gone keeps its time.
@@ -685,9 +731,9 @@ TEST_F(LevelFrameTest, ACueBobsOnWhereverTheTargetIsPut) {
 }
 
 // The level moving on (home) takes every cue away; the camera leaves hand and glow out of the
-// picture and gives them back after.
+// picture and gives them back after (on a level the photo does not end).
 TEST_F(LevelFrameTest, CuesGoWhenTheLevelMovesOnAndStayOutOfPhotos) {
-    FrameFixture* f = startPastOverlay(3);
+    FrameFixture* f = startPastOverlay(7);
     Node* girl = f->mainNode()->getChildByName("girl1");
     f->cue(girl, Gesture::Rub, "");
     CueNode* c = f->cueOn(girl);
@@ -713,10 +759,13 @@ TEST_F(LevelFrameTest, CuesGoWhenTheLevelMovesOnAndStayOutOfPhotos) {
 TEST_F(LevelFrameTest, APhotoFlashesAndShowsTheWayOn) {
     FrameFixture* f = startPastOverlay(3);
     const size_t from = mark();
+    // A cue still standing goes with the photo: the arrow is the one thing left to show.
+    f->cue(f->tool, Gesture::Tap, "");
     f->forwardButtonTapped();
     EXPECT_FALSE(f->soundMenu()->isVisible());
     frames(1);
     EXPECT_TRUE(f->photoTaken());
+    EXPECT_FALSE(f->cueOn(f->tool));
     EXPECT_TRUE(f->soundMenu()->isVisible());
     EXPECT_TRUE(f->getChildByName("flash"));
     EXPECT_TRUE(traced(from, {"\"ev\":\"hint\"", "\"node\":\"next\"", "\"gesture\":\"tap\""}));

@@ -153,6 +153,37 @@ TEST_F(LevelUpTest, ShowsTheLevelsNumberAndHasNoNextAfterTheLastLevel) {
     EXPECT_FALSE(traced(from, {"\"ev\":\"scene\""}));
 }
 
+// Left alone for a few seconds, the panel shows which button goes on: next, with our hand
+// above the panel and its line; after the last level, home, silent.
+TEST_F(LevelUpTest, APanelLeftAloneShowsTheButtonThatGoesOn) {
+    struct Case {
+        unsigned level;
+        const char* button;
+        bool line;
+    };
+    for (const Case& k : {Case{2, "next", true}, Case{10, "home", false}}) {
+        SCOPED_TRACE(k.button);
+        FrameFixture* host = fixture(k.level);
+        wait(7);  // past the loading overlay
+        const size_t from = mark();
+        host->levelEnd();
+        wait(4.5);
+        EXPECT_FALSE(traced(from, {"\"ev\":\"hint\""}));
+        wait(0.6);
+        EXPECT_TRUE(
+            traced(from, {"\"ev\":\"hint\"", std::string("\"node\":\"") + k.button + "\""}));
+        EXPECT_EQ(traced(from, {"\"ev\":\"effect\"", "sounds/cues/next-level.mp3"}), k.line);
+        LevelUp* overlay = nullptr;
+        for (const auto& child : host->getChildren())
+            if (auto* o = dynamic_cast<LevelUp*>(child.get())) overlay = o;
+        ASSERT_TRUE(overlay);
+        CueNode* c = host->cueOn(button(overlay, k.button));
+        ASSERT_TRUE(c);
+        EXPECT_TRUE(c->hand()->isVisible());
+        EXPECT_GT(c->getLocalZOrder(), overlay->getLocalZOrder());
+    }
+}
+
 TEST_F(LevelUpTest, TheOverlayNeverTakesTheTouchFromTheLevel) {
     FrameFixture* host = fixture();
     LevelUp* o = addOverlay(host, 2);

@@ -45,9 +45,10 @@ STEPS = {
         ("HandMask/strip", "tap"), ("WorkingItem7", "tap"), ("WorkingItem8", "tap"), ("EarBg/Machine", "tap"),
     ],
     # Free make-up and dress-up: a girl's buttons until she has something on, the grid while it is
-    # open, her friend's button, the camera.
+    # open, her friend's button, the camera. Level 5's photo comes after girl 1 alone: from then on
+    # the next arrow is the one thing cued, and the friend's button is the child playing on.
     "GamePlayScenceMakeUp": [
-        ("btn1", "tap"), ("camera", "tap"), ("girlBtn2", "tap"), ("btn4", "tap"), ("next", "tap"),
+        ("btn1", "tap"), ("camera", "tap"), ("btn4", "tap"), ("next", "tap"),
     ],
     "GamePlayScenceDressUp": [
         ("btn1", "tap"), ("cell1_5", "tap", "grid"), ("cell2_4", "tap", "grid"), ("cell3_1", "tap", "grid"),

@@ -29,8 +29,12 @@ def check_opening(c, e, until):
     """The talk and the girls' idle rounds (those before `until`), from the entry at e."""
     c.at(e, "effect", file="sounds/dressstart.mp3", loop=False)
     c.at(e + 1.5, "anim", node=MAIN, anim="PopupCome", loop=False)
-    c.at(e + 3.0, "effect", file="sounds/dressUppop.mp3", loop=False)
-    c.at(e + 3.0, "anim", node="popUp", anim="lipAni", loop=True)
+    # The pop-up's request ("Tap a button...") is said when its buttons can be touched: with the
+    # buttons' first cue at E+11, and not before.
+    c.at(e + 11.0, "effect", file="sounds/dressUppop.mp3", loop=False)
+    c.at(e + 11.0, "hint", node="btn1", gesture="tap")
+    c.count(0, "effect", after=e, before=e + 11.0, file="sounds/dressUppop.mp3")
+    c.count(0, "anim", after=e, before=e + 11.0, node="popUp", anim="lipAni")
     c.at(e + 6.0, "anim-pause", node="popUp", frame=60)
     c.at(e + 6.0, "particle", file=EXPLOSION, do="reset")
     c.at(e + 6.0, "anim", node=MAIN, anim="PopUpOut", loop=False)

@@ -31,8 +31,12 @@ def check_opening(c, e, until):
     c.at(e, "effect", file="sounds/ShoesDesistart.mp3", loop=False)
     c.at(e + 1.0, "anim", node=MAIN, anim="girlComing", loop=False)
     c.at(e + 2.1, "anim", node=MAIN, anim="PopComing1", loop=False)
-    c.at(e + 3.1, "effect", file="sounds/shoesdesigpop1.mp3", loop=False)
-    c.at(e + 3.1, "anim", node="Pop1", anim="lipAni", loop=True)
+    # The pop-up's request ("Tap the dress form!") is said when the dress form can be touched:
+    # with its first cue at E+7.2, and not before.
+    c.at(e + 7.2, "effect", file="sounds/shoesdesigpop1.mp3", loop=False)
+    c.at(e + 7.2, "hint", node="dummy1", gesture="tap")
+    c.count(0, "effect", after=e, before=e + 7.2, file="sounds/shoesdesigpop1.mp3")
+    c.count(0, "anim", after=e, before=e + 7.2, node="Pop1", anim="lipAni")
     c.at(e + 6.1, "anim-pause", node="Pop1", frame=60)
     burst_at(c, e + 6.1)
     c.at(e + 6.1, "anim", node=MAIN, anim="PopOut1", loop=False)

@@ -66,7 +66,7 @@ if c.expect(len(visits) == 1, "one visit of level 8: %s" % visits):
         # Each sound of the level, in this order.
         played = [x["file"] for x in c.all("effect", after=e, before=end)]
         pick = "sounds/selection.mp3"
-        want = (["sounds/ShoesDesistart.mp3", "sounds/shoesdesigpop1.mp3", cue("dummy1")]
+        want = (["sounds/ShoesDesistart.mp3", "sounds/shoesdesigpop1.mp3"]
                 + [pick, "sounds/dress-zoom-in.mp3", cue("dummy2"), pick, "sounds/dress-zoom-in.mp3"]
                 + ["sounds/shoesdesigpop2.mp3", cue("card"), pick, "sounds/contractsign.mp3",
                    pick, "sounds/PencilSounds.mp3", "sounds/PencilSounds.mp3",

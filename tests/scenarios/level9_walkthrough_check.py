@@ -64,8 +64,12 @@ if c.expect(len(visits) == 1, "one visit of level 9: %s" % visits):
     # The opening: the talk pop-up, then dress 1 is armed at E+7.2.
     c.at(e, "effect", file="sounds/Cleanstart.mp3", loop=False)
     c.at(e + 1.1, "anim", node=MAIN, anim="PopComing1", loop=False)
-    c.at(e + 2.1, "effect", file="sounds/girl-1.mp3", loop=False)
-    c.at(e + 2.1, "anim", node="Pop1", anim="lipAni", loop=True)
+    # The pop-up's request ("Tap the pink dress!") is said when the dress can be touched: with its
+    # first cue at E+7.2, and not before.
+    c.at(e + 7.2, "effect", file="sounds/girl-1.mp3", loop=False)
+    c.at(e + 7.2, "hint", node="dress1", gesture="tap")
+    c.count(0, "effect", after=e, before=e + 7.2, file="sounds/girl-1.mp3")
+    c.count(0, "anim", after=e, before=e + 7.2, node="Pop1", anim="lipAni")
     c.at(e + 6.1, "anim-pause", node="Pop1", frame=60)
     burst_at(e + 6.1)
     c.at(e + 6.1, "anim", node=MAIN, anim="PopOut1", loop=False)
@@ -220,7 +224,7 @@ if c.expect(len(visits) == 1, "one visit of level 9: %s" % visits):
         # Each sound of the level, in order (the cleaning machine's loop three times).
         played = [x["file"] for x in c.all("effect", after=e, before=end)]
         cue = lambda n: "sounds/cues/level9/%s.mp3" % n  # noqa: E731
-        want = (["sounds/Cleanstart.mp3", "sounds/girl-1.mp3", cue("dress1"), SELECT, cue("dress2"), SELECT,
+        want = (["sounds/Cleanstart.mp3", "sounds/girl-1.mp3", SELECT, cue("dress2"), SELECT,
                  "sounds/girlspeaking/4.mp3", cue("litter1"), SELECT]
                 + sum([[SELECT, "sounds/put-in-dustbin.mp3", cue("litter%d" % n)] for n in range(2, 6)], [])
                 + [SELECT, "sounds/put-in-dustbin.mp3", "sounds/girlspeaking/5.mp3"]
