@@ -271,11 +271,14 @@ BENCHMARK(BM_Teardown)
 
 }  // namespace
 
-// An incoming bridge message with range(0) parameters decoded into a dictionary. Our part (the
-// dictionary and its flat index) is linear in the keys; jansson's parse, more than half of the
-// time, is linear while the message's tree stays in the cache: from 1,000 to 10,000 keys the
-// time grows about 12 times, to 100,000 keys (3 MB of text, far over the 64 KiB cap on a
-// message) about 20 times, mostly in jansson and in the allocator.
+// An incoming bridge message with range(0) parameters decoded into a dictionary. A message
+// is capped at 64 KiB (kMaxIncomingBytes), about 3,700 keys of this shape; the larger sizes
+// show the trend. Up to 10,000 keys each tenfold step costs 10 to 11 times the time; to
+// 100,000 keys (3 MB of text) it costs about 15 times, on all cores and on two. Nothing of
+// ours is more than linear there (the dictionary is sized once, its index is flat): the extra
+// goes to glibc merging the freed blocks of jansson's tree (malloc_consolidate, a tenth of the
+// time at 100,000 keys against a twentieth at 10,000) and to cache misses in jansson's table
+// and our index once they outgrow the caches.
 void BM_DecodeMessageKeys(benchmark::State& state) {
     std::string m = R"({"calling_method_name":"probe","calling_method_params":{)";
     for (int64_t i = 0; i < state.range(0); ++i)
@@ -290,7 +293,7 @@ void BM_DecodeMessageKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeMessageKeys)
     ->RangeMultiplier(10)
-    ->Range(1000, 100000)
+    ->Range(100, 100000)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
 
