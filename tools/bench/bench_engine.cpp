@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/actions/action.h"
 #include "engine/bridge/json.h"
 #include "engine/core/engine.h"
+#include "engine/core/frame_loop.h"
 #include "engine/core/runner.h"
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
@@ -184,6 +186,49 @@ BENCHMARK(BM_DrawFrameSpritesOnlyOpenGL)->Arg(1)->Unit(benchmark::kMillisecond)-
 
 void BM_DrawFrameSoftware(benchmark::State& state) { drawBench(state, "software"); }
 BENCHMARK(BM_DrawFrameSoftware)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A window's frame as the frame loop runs it, on the screen of BM_DrawFrameOpenGL/1: range(0)
+// 1 with its sprites turning (drawn and presented every frame), 0 with nothing moving (the
+// frame built and found unchanged: neither drawn nor presented). "core_at_60fps" is the share
+// of a core that frame costs 60 times a second, rasteriser threads included.
+void BM_WindowFrame(benchmark::State& state) {
+    makePictures();
+    initEngine();
+    OffscreenRenderer offscreen;
+    engine().renderer = &offscreen;
+    if (!offscreen.start()) {
+        state.SkipWithError(offscreen.error().c_str());
+        return;
+    }
+    auto scene = Scene::create();
+    auto back = Sprite::create(g_pictures + "/backdrop.png");
+    back->setPosition(480, 320);
+    scene->addChild(back);
+    for (int i = 0; i < 150; ++i) {
+        auto s = Sprite::create(g_pictures + "/s0.png");
+        s->setPosition(float(40 + (i * 67) % 880), float(40 + (i * 41) % 560));
+        s->setRotation(float(i * 13));
+        s->setOpacity(uint8_t(120 + i % 100));
+        scene->addChild(s);
+        if (state.range(0)) s->runAction(RepeatForever::create(RotateBy::create(2.0, 360)));
+    }
+    runner().runWithScene(scene);
+    FrameLoop loop({{}, [&offscreen]() -> RenderBackend* { return &offscreen; }, {}, {}, false});
+    for (int i = 0; i < 3; ++i) loop.step();  // pictures reach the GPU outside the timing
+    offscreen.backend()->finish();
+    std::clock_t cpu0 = std::clock();
+    for (auto _ : state) {
+        loop.step();
+        offscreen.backend()->finish();
+    }
+    // std::clock counts every thread of the process, the rasteriser's too.
+    const double cpuPerFrame = double(std::clock() - cpu0) / CLOCKS_PER_SEC / state.iterations();
+    state.counters["core_at_60fps"] = cpuPerFrame * 60.0;
+    runner().reset();
+    engine().renderer = nullptr;
+    shutdownEngine();
+}
+BENCHMARK(BM_WindowFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // range(0) still sprites of 16 x 16 drawn from range(1) different pictures (a picture each, or
 // one for all): each picture is its own batch, so this shows what a batch costs as they grow.
