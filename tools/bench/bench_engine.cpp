@@ -127,29 +127,27 @@ void makePictures() {
     }
 }
 
-// A full 960 x 640 screen: the backdrop and 150 rotated, translucent sprites that keep moving.
-// range(0): how many different pictures the sprites cycle through (1 batches everything).
-// Without the backdrop (on the cleared black frame) it shows what the sprites alone cost.
-void drawBench(benchmark::State& state, const char* driver, bool backdrop = true) {
-    makePictures();
+// The engine started with `offscreen` as its renderer; false (the benchmark skipped) when it
+// cannot draw.
+bool startDrawing(OffscreenRenderer& offscreen, benchmark::State& state) {
     initEngine();
-    OffscreenRenderer offscreen(driver);
     engine().renderer = &offscreen;
-    if (!offscreen.start()) {
-        state.SkipWithError(offscreen.error().c_str());
-        return;
-    }
-    if (offscreen.backend()->driverName() != driver) {
-        state.SkipWithError(("got the " + offscreen.backend()->driverName() + " renderer").c_str());
-        return;
-    }
+    if (offscreen.start()) return true;
+    state.SkipWithError(offscreen.error().c_str());
+    engine().renderer = nullptr;  // `offscreen` goes with the caller
+    shutdownEngine();
+    return false;
+}
+
+// The backdrop (or none) and 150 rotated, translucent sprites cycling through `kinds`
+// pictures, turning when `moving`.
+ScenePtr spriteScreen(int kinds, bool backdrop, bool moving) {
     auto scene = Scene::create();
     if (backdrop) {
         auto back = Sprite::create(g_pictures + "/backdrop.png");
         back->setPosition(480, 320);
         scene->addChild(back);
     }
-    const int kinds = int(state.range(0));
     for (int i = 0; i < 150; ++i) {
         auto s = Sprite::create(g_pictures + "/s" + std::to_string(i % kinds) + ".png");
         s->setPosition(float(40 + (i * 67) % 880), float(40 + (i * 41) % 560));
@@ -157,9 +155,23 @@ void drawBench(benchmark::State& state, const char* driver, bool backdrop = true
         s->setScale(1.0f + (i % 3) * 0.2f, 0.8f);
         s->setOpacity(uint8_t(120 + i % 100));
         scene->addChild(s);
-        s->runAction(RepeatForever::create(RotateBy::create(2.0, 360)));
+        if (moving) s->runAction(RepeatForever::create(RotateBy::create(2.0, 360)));
     }
-    runner().runWithScene(scene);
+    return scene;
+}
+
+// A full 960 x 640 screen: the backdrop and 150 rotated, translucent sprites that keep moving.
+// range(0): how many different pictures the sprites cycle through (1 batches everything).
+// Without the backdrop (on the cleared black frame) it shows what the sprites alone cost.
+void drawBench(benchmark::State& state, const char* driver, bool backdrop = true) {
+    makePictures();
+    OffscreenRenderer offscreen(driver);
+    if (!startDrawing(offscreen, state)) return;
+    if (offscreen.backend()->driverName() != driver) {
+        state.SkipWithError(("got the " + offscreen.backend()->driverName() + " renderer").c_str());
+        return;
+    }
+    runner().runWithScene(spriteScreen(int(state.range(0)), backdrop, true));
     DrawList list;
     for (int i = 0; i < 3; ++i) {  // pictures reach the GPU outside the timing
         runner().frame();
@@ -193,26 +205,9 @@ BENCHMARK(BM_DrawFrameSoftware)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->
 // of a core that frame costs 60 times a second, rasteriser threads included.
 void BM_WindowFrame(benchmark::State& state) {
     makePictures();
-    initEngine();
     OffscreenRenderer offscreen;
-    engine().renderer = &offscreen;
-    if (!offscreen.start()) {
-        state.SkipWithError(offscreen.error().c_str());
-        return;
-    }
-    auto scene = Scene::create();
-    auto back = Sprite::create(g_pictures + "/backdrop.png");
-    back->setPosition(480, 320);
-    scene->addChild(back);
-    for (int i = 0; i < 150; ++i) {
-        auto s = Sprite::create(g_pictures + "/s0.png");
-        s->setPosition(float(40 + (i * 67) % 880), float(40 + (i * 41) % 560));
-        s->setRotation(float(i * 13));
-        s->setOpacity(uint8_t(120 + i % 100));
-        scene->addChild(s);
-        if (state.range(0)) s->runAction(RepeatForever::create(RotateBy::create(2.0, 360)));
-    }
-    runner().runWithScene(scene);
+    if (!startDrawing(offscreen, state)) return;
+    runner().runWithScene(spriteScreen(1, true, state.range(0) != 0));
     FrameLoop loop({{}, [&offscreen]() -> RenderBackend* { return &offscreen; }, {}, {}, false});
     for (int i = 0; i < 3; ++i) loop.step();  // pictures reach the GPU outside the timing
     offscreen.backend()->finish();
