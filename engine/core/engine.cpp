@@ -3,6 +3,7 @@
 #include <future>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -125,15 +126,19 @@ void captureScreen(const std::string& filename, CaptureDone done) {
         // reads the file, so it waits for the write, at the start of the next frame whatever
         // the timing: a run's trace does not depend on how fast the file was written.
         std::shared_future<bool> written;
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-        std::promise<bool> now;
-        now.set_value(encodePng(path, *rgba, w, h, true));
-        written = now.get_future().share();
-#else
-        written = std::async(std::launch::async, [path, rgba, w, h] {
-                      return encodePng(path, *rgba, w, h, true);
-                  }).share();
+        const auto write = [path, rgba, w, h] { return encodePng(path, *rgba, w, h, true); };
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+        try {
+            written = std::async(std::launch::async, write).share();
+        } catch (const std::system_error&) {
+            // No thread to be had: written in this frame, as without threads.
+        }
 #endif
+        if (!written.valid()) {
+            std::promise<bool> now;
+            now.set_value(write());
+            written = now.get_future().share();
+        }
         runner().postToMainThread([finish, written] { finish(written.get()); });
     });
 }
