@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -283,7 +284,16 @@ int main(int argc, char** argv) {
 
     // Back-ends. Declared after the engine so they outlive nothing that points at them.
     qm::SdlWindow win;
-    qm::OffscreenRenderer offscreen;
+    // Headless, a run that shows no picture to anyone (no shot, no recording) draws only its
+    // captures, a few frames in all: SDL's software renderer makes those without loading
+    // OpenGL, whose start costs more time and memory than the rest of such a run.
+    const bool picturesShown =
+        !o.record.empty() ||
+        (script && std::any_of(script->commands.begin(), script->commands.end(),
+                               [](const qm::automation::Command& c) {
+                                   return c.op == qm::automation::Op::Shot;
+                               }));
+    qm::OffscreenRenderer offscreen(o.headless && !picturesShown ? "software" : "opengl");
     // Leaves first: the engine's pictures let go of the back-ends before those close.
     struct EngineGuard {
         ~EngineGuard() {

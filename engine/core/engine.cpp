@@ -1,6 +1,9 @@
 #include "engine/core/engine.h"
 
+#include <future>
+#include <memory>
 #include <stdexcept>
+#include <system_error>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -110,10 +113,33 @@ bool renderToFile(const std::string& path, bool sync) {
 void captureScreen(const std::string& filename, CaptureDone done) {
     const std::string path = files().getWritablePath() + "/" + filename;
     runner().afterDraw([path, filename, done] {
-        const bool ok = renderToFile(path, true);
-        trace().emit("capture", {{"file", filename}, {"ok", ok}});
-        if (!ok) reportSaveFailure("capture", path);
-        if (done) done(ok, path);
+        const auto finish = [path, filename, done](bool ok) {
+            trace().emit("capture", {{"file", filename}, {"ok", ok}});
+            if (!ok) reportSaveFailure("capture", path);
+            if (done) done(ok, path);
+        };
+        auto rgba = std::make_shared<std::vector<uint8_t>>();
+        int w = 0, h = 0;
+        if (!renderFrame(*rgba, w, h)) return finish(false);
+        // The picture is read back in this frame; the compression and the write, most of a
+        // capture's cost, go to a thread of their own while the next frame is paced. `done`
+        // reads the file, so it waits for the write, at the start of the next frame whatever
+        // the timing: a run's trace does not depend on how fast the file was written.
+        std::shared_future<bool> written;
+        const auto write = [path, rgba, w, h] { return encodePng(path, *rgba, w, h, true); };
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+        try {
+            written = std::async(std::launch::async, write).share();
+        } catch (const std::system_error&) {
+            // No thread to be had: written in this frame, as without threads.
+        }
+#endif
+        if (!written.valid()) {
+            std::promise<bool> now;
+            now.set_value(write());
+            written = now.get_future().share();
+        }
+        runner().postToMainThread([finish, written] { finish(written.get()); });
     });
 }
 

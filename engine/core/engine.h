@@ -60,7 +60,9 @@ AudioEngine& audio();
 // Opens an address through the platform (traced as `url`).
 void openURL(const std::string& url);
 // Captures the frame being drawn into `filename` in the writable directory, after this
-// frame's drawing; `done` runs on the main thread (traced as `capture`).
+// frame's drawing; the file is written on a thread of its own, and `done` runs on the main
+// thread at the start of the next frame, once the file is there (at once when no picture
+// could be made; traced as `capture`).
 void captureScreen(const std::string& filename, CaptureDone done);
 // Renders the current frame and reads it back as RGBA rows from the top; false when no picture
 // can be made.

@@ -268,6 +268,7 @@ TEST_F(RenderTest, AFailedCaptureKeepsThePreviousOneWhole) {
     bool ok = true;
     captureScreen("GalleryImageName.png", [&ok](bool done, const std::string&) { ok = done; });
     for (auto& task : runner().takeAfterDraw()) task();  // as the frame loop does after drawing
+    frames(1);  // the next frame waits for the write and says how it went
     installSdlImageCodec();
     EXPECT_FALSE(ok);
     std::string after;

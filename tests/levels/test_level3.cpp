@@ -330,6 +330,8 @@ TEST_F(InvitationCardTest, TheCameraWaitsForADecorationAndForItsPicture) {
     EXPECT_TRUE(traced(from, {"\"ev\":\"effect\"", "sounds/camera.mp3"}));
     EXPECT_FALSE(level->cameraReady);
     for (auto& task : runner().takeAfterDraw()) task();
+    EXPECT_FALSE(level->cameraReady) << "ready only once the file is written";
+    frames(1);
     EXPECT_TRUE(traced(from, {"\"ev\":\"capture\"", "\"ok\":true"}));
     EXPECT_TRUE(level->cameraReady);
     EXPECT_TRUE(level->photoTaken());

@@ -218,7 +218,7 @@ TEST_F(MakeUpTest, ThePhotoWaitsForMakeUpAndBringsEveryButtonBack) {
     level->forwardButtonTapped();
     for (const char* b : {"girlBtn1", "girlBtn2", "btn1", "btn2", "btn3", "btn4", "btn5", "btn6"})
         EXPECT_FALSE(node(b)->isVisible()) << b;
-    frames(1);
+    frames(2);  // the capture's frame, then the one that finds its file written
     for (const char* b : {"girlBtn1", "girlBtn2", "btn1", "btn2", "btn3", "btn4", "btn5", "btn6"})
         EXPECT_TRUE(node(b)->isVisible()) << b;
     // All six are shown again, only girl 2's are armed.

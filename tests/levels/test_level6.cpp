@@ -291,7 +291,7 @@ TEST_F(DressUpTest, TheCameraWaitsForAPieceAndKeepsTheGirlsButtons) {
     EXPECT_FALSE(girlButton(0)->isVisible() || girlButton(1)->isVisible());
     EXPECT_FALSE(node("GirlBg/grid")->isVisible());
     EXPECT_TRUE(level->photoFrame()->isVisible());
-    frames(1);
+    frames(2);  // the capture's frame, then the one that finds its file written
     EXPECT_TRUE(categoryButton(0)->isVisible() && girlButton(1)->isVisible());
     // A second photo is taken as the first.
     from = mark();

@@ -220,7 +220,7 @@ TEST_F(DesigningTest, ThePhotoHidesTheToolsAndTheGridWithoutClosingIt) {
     for (int b = 1; b <= 6; ++b) EXPECT_FALSE(node("btn" + std::to_string(b))->isVisible()) << b;
     EXPECT_FALSE(node("grid")->isVisible());
     EXPECT_TRUE(level->photoFrame()->isVisible());
-    frames(1);
+    frames(2);  // the capture's frame, then the one that finds its file written
     EXPECT_TRUE(level->photoTaken());
     // Through the camera button, again: the capture ends on the same frame.
     const size_t from = mark();

@@ -360,6 +360,7 @@ TEST_F(LevelFrameTest, TheCameraTakesThePictureAndBringsTheButtonsBack) {
     const size_t from = mark();
     down(centreOf(f->cameraButton()));
     EXPECT_TRUE(traced(from, {"\"ev\":\"effect\"", "sounds/camera.mp3"}));
+    frames(1);  // the file is written while the next frame runs
     EXPECT_TRUE(traced(from, {"\"ev\":\"capture\"", "GalleryImageName.png", "\"ok\":true"}));
     EXPECT_TRUE(Files::isFile(files().getWritablePath() + "/GalleryImageName.png"));
     // The completion has run: buttons back, frame away, photo taken, the gallery asked.
@@ -387,7 +388,7 @@ TEST_F(LevelFrameTest, ThePictureIsTakenWithTheHudHiddenAndTheFrameShown) {
     EXPECT_FALSE(f->tool->isVisible());
     EXPECT_TRUE(f->photoFrame()->isVisible());
     EXPECT_FALSE(f->gridPanel()->isVisible());
-    frames(1);
+    frames(2);  // the capture's frame, then the one that finds its file written
     EXPECT_TRUE(f->homeButton()->isVisible());
     EXPECT_TRUE(f->photoTaken());
 }
@@ -743,7 +744,7 @@ TEST_F(LevelFrameTest, CuesGoWhenTheLevelMovesOnAndStayOutOfPhotos) {
     f->forwardButtonTapped();
     EXPECT_FALSE(c->hand()->isVisible());
     EXPECT_FALSE(girl->getChildByName("cueGlow")->isVisible());
-    frames(1);
+    frames(2);  // the capture's frame, then the one that finds its file written
     EXPECT_TRUE(f->photoTaken());
     frames(1);
     EXPECT_TRUE(c->hand()->isVisible());
@@ -763,7 +764,7 @@ TEST_F(LevelFrameTest, APhotoFlashesAndShowsTheWayOn) {
     f->cue(f->tool, Gesture::Tap, "");
     f->forwardButtonTapped();
     EXPECT_FALSE(f->soundMenu()->isVisible());
-    frames(1);
+    frames(2);  // the capture's frame, then the one that finds its file written
     EXPECT_TRUE(f->photoTaken());
     EXPECT_FALSE(f->cueOn(f->tool));
     EXPECT_TRUE(f->soundMenu()->isVisible());
@@ -777,7 +778,7 @@ TEST_F(LevelFrameTest, APhotoFlashesAndShowsTheWayOn) {
     f = startPastOverlay(7);
     const size_t again = mark();
     f->forwardButtonTapped();
-    frames(1);
+    frames(2);  // the capture's frame, then the one that finds its file written
     EXPECT_TRUE(f->photoTaken());
     EXPECT_FALSE(traced(again, {"\"ev\":\"hint\""}));
 }

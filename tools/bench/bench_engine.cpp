@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/actions/action.h"
 #include "engine/bridge/json.h"
 #include "engine/core/engine.h"
+#include "engine/core/frame_loop.h"
 #include "engine/core/runner.h"
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
@@ -125,29 +127,27 @@ void makePictures() {
     }
 }
 
-// A full 960 x 640 screen: the backdrop and 150 rotated, translucent sprites that keep moving.
-// range(0): how many different pictures the sprites cycle through (1 batches everything).
-// Without the backdrop (on the cleared black frame) it shows what the sprites alone cost.
-void drawBench(benchmark::State& state, const char* driver, bool backdrop = true) {
-    makePictures();
+// The engine started with `offscreen` as its renderer; false (the benchmark skipped) when it
+// cannot draw.
+bool startDrawing(OffscreenRenderer& offscreen, benchmark::State& state) {
     initEngine();
-    OffscreenRenderer offscreen(driver);
     engine().renderer = &offscreen;
-    if (!offscreen.start()) {
-        state.SkipWithError(offscreen.error().c_str());
-        return;
-    }
-    if (offscreen.backend()->driverName() != driver) {
-        state.SkipWithError(("got the " + offscreen.backend()->driverName() + " renderer").c_str());
-        return;
-    }
+    if (offscreen.start()) return true;
+    state.SkipWithError(offscreen.error().c_str());
+    engine().renderer = nullptr;  // `offscreen` goes with the caller
+    shutdownEngine();
+    return false;
+}
+
+// The backdrop (or none) and 150 rotated, translucent sprites cycling through `kinds`
+// pictures, turning when `moving`.
+ScenePtr spriteScreen(int kinds, bool backdrop, bool moving) {
     auto scene = Scene::create();
     if (backdrop) {
         auto back = Sprite::create(g_pictures + "/backdrop.png");
         back->setPosition(480, 320);
         scene->addChild(back);
     }
-    const int kinds = int(state.range(0));
     for (int i = 0; i < 150; ++i) {
         auto s = Sprite::create(g_pictures + "/s" + std::to_string(i % kinds) + ".png");
         s->setPosition(float(40 + (i * 67) % 880), float(40 + (i * 41) % 560));
@@ -155,9 +155,23 @@ void drawBench(benchmark::State& state, const char* driver, bool backdrop = true
         s->setScale(1.0f + (i % 3) * 0.2f, 0.8f);
         s->setOpacity(uint8_t(120 + i % 100));
         scene->addChild(s);
-        s->runAction(RepeatForever::create(RotateBy::create(2.0, 360)));
+        if (moving) s->runAction(RepeatForever::create(RotateBy::create(2.0, 360)));
     }
-    runner().runWithScene(scene);
+    return scene;
+}
+
+// A full 960 x 640 screen: the backdrop and 150 rotated, translucent sprites that keep moving.
+// range(0): how many different pictures the sprites cycle through (1 batches everything).
+// Without the backdrop (on the cleared black frame) it shows what the sprites alone cost.
+void drawBench(benchmark::State& state, const char* driver, bool backdrop = true) {
+    makePictures();
+    OffscreenRenderer offscreen(driver);
+    if (!startDrawing(offscreen, state)) return;
+    if (offscreen.backend()->driverName() != driver) {
+        state.SkipWithError(("got the " + offscreen.backend()->driverName() + " renderer").c_str());
+        return;
+    }
+    runner().runWithScene(spriteScreen(int(state.range(0)), backdrop, true));
     DrawList list;
     for (int i = 0; i < 3; ++i) {  // pictures reach the GPU outside the timing
         runner().frame();
@@ -184,6 +198,32 @@ BENCHMARK(BM_DrawFrameSpritesOnlyOpenGL)->Arg(1)->Unit(benchmark::kMillisecond)-
 
 void BM_DrawFrameSoftware(benchmark::State& state) { drawBench(state, "software"); }
 BENCHMARK(BM_DrawFrameSoftware)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A window's frame as the frame loop runs it, on the screen of BM_DrawFrameOpenGL/1: range(0)
+// 1 with its sprites turning (drawn and presented every frame), 0 with nothing moving (the
+// frame built and found unchanged: neither drawn nor presented). "core_at_60fps" is the share
+// of a core that frame costs 60 times a second, rasteriser threads included.
+void BM_WindowFrame(benchmark::State& state) {
+    makePictures();
+    OffscreenRenderer offscreen;
+    if (!startDrawing(offscreen, state)) return;
+    runner().runWithScene(spriteScreen(1, true, state.range(0) != 0));
+    FrameLoop loop({{}, [&offscreen]() -> RenderBackend* { return &offscreen; }, {}, {}, false});
+    for (int i = 0; i < 3; ++i) loop.step();  // pictures reach the GPU outside the timing
+    offscreen.backend()->finish();
+    std::clock_t cpu0 = std::clock();
+    for (auto _ : state) {
+        loop.step();
+        offscreen.backend()->finish();
+    }
+    // std::clock counts every thread of the process, the rasteriser's too.
+    const double cpuPerFrame = double(std::clock() - cpu0) / CLOCKS_PER_SEC / state.iterations();
+    state.counters["core_at_60fps"] = cpuPerFrame * 60.0;
+    runner().reset();
+    engine().renderer = nullptr;
+    shutdownEngine();
+}
+BENCHMARK(BM_WindowFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // range(0) still sprites of 16 x 16 drawn from range(1) different pictures (a picture each, or
 // one for all): each picture is its own batch, so this shows what a batch costs as they grow.
@@ -271,11 +311,14 @@ BENCHMARK(BM_Teardown)
 
 }  // namespace
 
-// An incoming bridge message with range(0) parameters decoded into a dictionary. Our part (the
-// dictionary and its flat index) is linear in the keys; jansson's parse, more than half of the
-// time, is linear while the message's tree stays in the cache: from 1,000 to 10,000 keys the
-// time grows about 12 times, to 100,000 keys (3 MB of text, far over the 64 KiB cap on a
-// message) about 20 times, mostly in jansson and in the allocator.
+// An incoming bridge message with range(0) parameters decoded into a dictionary. A message
+// is capped at 64 KiB (kMaxIncomingBytes), about 3,700 keys of this shape; the larger sizes
+// show the trend. Up to 10,000 keys each tenfold step costs 10 to 11 times the time; to
+// 100,000 keys (3 MB of text) it costs about 15 times, on all cores and on two. Nothing of
+// ours is more than linear there (the dictionary is sized once, its index is flat): the extra
+// goes to glibc merging the freed blocks of jansson's tree (malloc_consolidate, a tenth of the
+// time at 100,000 keys against a twentieth at 10,000) and to cache misses in jansson's table
+// and our index once they outgrow the caches.
 void BM_DecodeMessageKeys(benchmark::State& state) {
     std::string m = R"({"calling_method_name":"probe","calling_method_params":{)";
     for (int64_t i = 0; i < state.range(0); ++i)
@@ -290,7 +333,7 @@ void BM_DecodeMessageKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeMessageKeys)
     ->RangeMultiplier(10)
-    ->Range(1000, 100000)
+    ->Range(100, 100000)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
 

@@ -247,6 +247,29 @@ void BM_ShotMainThread(benchmark::State& state) {
 }
 BENCHMARK(BM_ShotMainThread)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What a game's photo capture costs the main thread: the frame drawn and read back in the
+// after-draw task, the compression and the synced write left to its thread (waited for by
+// the next frame, outside the timing, as a window's pacing does). Against BM_Shot, which
+// compresses in the frame as captures did before.
+void BM_CaptureMainThread(benchmark::State& state) {
+    OffscreenRenderer offscreen;
+    if (!startEngine(offscreen, state)) return;
+    DrawList list;
+    if (!levelRunning(unsigned(state.range(0)), offscreen, list, 20, state)) return stopEngine();
+    bool ok = true;
+    for (auto _ : state) {
+        captureScreen("capture.png", [&ok](bool done, const std::string&) { ok = ok && done; });
+        for (auto& task : runner().takeAfterDraw()) task();
+        state.PauseTiming();
+        runner().beginFrame();
+        runner().endFrame();
+        state.ResumeTiming();
+    }
+    if (!ok) state.SkipWithError("not written");
+    stopEngine();
+}
+BENCHMARK(BM_CaptureMainThread)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();

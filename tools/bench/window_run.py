@@ -6,7 +6,7 @@ a script, for one or more builds of the game side by side with the bare SDL2 win
     python3 tools/bench/window_run.py frames [--game BIN]... [--cores 0,1] [--script FILE]
 
 idle: for the main menu, the map and level 1 waiting for a tap, the CPU the process used over
-10 s (as % of one core) after a few seconds of settling, and its peak memory; the bare window
+10 s (as % of one core) after 6 s of settling (the privacy notice closed), and its peak memory; the bare window
 the same way. frames: the script played in a window with --frame-times: the worst frame, the
 frames over 20 ms, the average frame, and the resident memory at each screen's arrival (from
 the trace) and the peak. Medians of --runs runs. Needs Xvfb (Debian: xvfb).
@@ -25,13 +25,13 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 CLK = os.sysconf("SC_CLK_TCK")
 
 # Each still screen: the script that reaches it, and the screen whose arrival starts the count.
+# The privacy notice is up at the first start: it is closed first, as on every later start.
+NOTICE = "until screen MainMenu 10\nwait 4.5\ntap @btnOk\nwait 0.6\n"
 IDLE = {
-    "menu": ("until screen MainMenu 10\nwait 60\n", "MainMenu"),
-    "map": ("until screen MainMenu 10\nwait 4.5\ntap @Play\n"
-            "until screen GamePlaySceneSelection 3\nwait 60\n", "GamePlaySceneSelection"),
+    "menu": (NOTICE + "wait 60\n", "MainMenu"),
+    "map": (NOTICE + "tap @Play\nuntil screen GamePlaySceneSelection 3\nwait 60\n", "GamePlaySceneSelection"),
     # The book waits for its tap once the girls have spoken: nothing moves.
-    "level1-book": ("until screen MainMenu 10\nwait 4.5\ntap @Play\n"
-                    "until screen GamePlaySceneSelection 3\nwait 3.5\ntap @btn1\n"
+    "level1-book": (NOTICE + "tap @Play\nuntil screen GamePlaySceneSelection 3\nwait 3.5\ntap @btn1\n"
                     "until screen GamePlayScenceBusinessTime 3\nwait 60\n",
                     "GamePlayScenceBusinessTime"),
 }
@@ -102,7 +102,7 @@ def wait_entered(proc, trace, screen, timeout=60):
     raise SystemExit("never entered " + screen)
 
 
-def measure_idle(proc, settle=3.0, span=10.0):
+def measure_idle(proc, settle=6.0, span=10.0):
     time.sleep(settle)
     c0, t0 = cpu_seconds(proc.pid), time.time()
     time.sleep(span)

@@ -73,6 +73,9 @@ Surface& surfaceFor(const std::string& driver) {
     }
     if (!s.renderer) {
         SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+        // SDL would back the window's pixels with an OpenGL texture, loading the very driver
+        // this renderer does without.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
         s.window = SDL_CreateWindow("Quillmoor", 0, 0, w, h, SDL_WINDOW_HIDDEN);
         if (s.window)
             s.renderer = SDL_CreateRenderer(s.window, -1,

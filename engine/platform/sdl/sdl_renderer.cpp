@@ -15,6 +15,7 @@
 namespace qm {
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : renderer_(renderer) {
+    software_ = driverName() == "software";
     if (driverName() != "opengl") return;
     glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     glFlush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
@@ -80,6 +81,9 @@ SdlRenderBackend::Gpu* SdlRenderBackend::gpuTexture(const Texture* tex) {
 }
 
 SDL_Texture* SdlRenderBackend::sdlTexture(const Texture* tex, Gpu& gpu, bool nearest) {
+    // SDL's software renderer samples triangles at the nearest texel whatever the mode: one
+    // copy serves both, and it holds the picture, so the decoded pixels can go.
+    if (software_) nearest = false;
     SDL_Texture*& out = nearest ? gpu.nearest : gpu.linear;
     if (out || !gpu.usable) return out;
     const int w = tex->width(), h = tex->height();
@@ -101,7 +105,7 @@ SDL_Texture* SdlRenderBackend::sdlTexture(const Texture* tex, Gpu& gpu, bool nea
     // Every later copy can be made from this one, so the CPU pixels can go; a backdrop keeps
     // them until its copy in the frame's format is made.
     const bool backdrop = !straight_ && gpu.opaque && w == targetW_ && h == targetH_ && !gpu.copy;
-    if (glCopyImageSubData_ && !backdrop) const_cast<Texture*>(tex)->releasePixels();
+    if ((glCopyImageSubData_ && !backdrop) || software_) const_cast<Texture*>(tex)->releasePixels();
     return out;
 }
 

@@ -82,6 +82,7 @@ private:
     int targetW_ = 0, targetH_ = 0;
     bool drawn_ = false;
     bool straight_ = false;
+    bool software_ = false;   // SDL's software renderer
     PixelBox straightBox_{};  // where the frame lies in the window
     std::vector<SDL_Vertex> vertices_;
     // Keyed by the picture; Texture::backendHandle points at the entry, which tells a live
