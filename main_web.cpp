@@ -46,6 +46,7 @@
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/platform/web/fetch_transport.h"
 #include "engine/platform/web/web_side.h"
+#include "engine/timeline/scene_file.h"
 #include "promo/Outside.h"
 
 extern "C" {
@@ -225,6 +226,19 @@ bool begin() {
             qm::automation::ScriptPlayer::Hooks{
                 [] { game->app.applicationDidEnterBackground(); },
                 [] { game->app.applicationWillEnterForeground(); }});
+    // Every scene file is read and checked now, while the loading note is still up, so that
+    // no scene change later waits for one: in WebAssembly a large screen's files cost a frame
+    // and more. The content never changes, so the kept copies stay good.
+    const double warmStart = emscripten_get_now();
+    int scenes = 0;
+    for (const std::string& path : qm::files().indexedFiles())
+        if (path.size() > 4 && path.compare(path.size() - 4, 4, ".csb") == 0) {
+            qm::SceneFile::load(path, true);
+            ++scenes;
+        }
+    // On the console, not in the trace: the desktop's traces have no such line.
+    std::printf("qm-log content: %d scene files read ahead in %.0f ms\n", scenes,
+                emscripten_get_now() - warmStart);
     qm::FrameLoop::Host host;
     if (g.drawn) {
         host.pumpEvents = [] { return game->win.pumpEvents(); };

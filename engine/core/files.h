@@ -43,6 +43,8 @@ public:
     // parts, still ask the file system.
     bool indexContent();
     bool contentIndexed() const { return indexed_; }
+    // The full paths listed by indexContent() (empty when it has not run).
+    const std::unordered_set<std::string>& indexedFiles() const { return index_; }
 
     void setWritablePath(const std::string& dir);  // created when missing
     const std::string& getWritablePath() const { return writable_; }

@@ -67,10 +67,21 @@ TEST_F(Content, NamesResolveBareAndBySubPath) {
 // names with "." or ".." parts and absolute paths included; what is added later is not in it.
 TEST_F(Content, TheContentListAnswersAsTheFileSystemDoes) {
     std::ofstream(root + "/top.txt") << "x";
-    const std::vector<std::string> names = {
-        "two.png", "misc/two.png", "Adloading/bar.png", "selection.mp3", "sounds/sounds",
-        "Adloading", "top.txt", "Two.png", "./two.png", "misc/../top.txt", "misc//two.png",
-        root + "/misc/two.png", root + "/misc/./two.png", root + "/misc", root + "/none.png"};
+    const std::vector<std::string> names = {"two.png",
+                                            "misc/two.png",
+                                            "Adloading/bar.png",
+                                            "selection.mp3",
+                                            "sounds/sounds",
+                                            "Adloading",
+                                            "top.txt",
+                                            "Two.png",
+                                            "./two.png",
+                                            "misc/../top.txt",
+                                            "misc//two.png",
+                                            root + "/misc/two.png",
+                                            root + "/misc/./two.png",
+                                            root + "/misc",
+                                            root + "/none.png"};
     std::vector<std::string> plain, canonical;
     for (const std::string& n : names) {
         plain.push_back(files().fullPathFor(n));
