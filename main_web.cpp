@@ -46,9 +46,15 @@
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/platform/web/fetch_transport.h"
 #include "engine/platform/web/web_side.h"
+#include "engine/timeline/scene_file.h"
 #include "promo/Outside.h"
 
-extern "C" void qm_web_print_shots(const char* dir);  // page.js
+extern "C" {
+// page.js
+void qm_web_print_shots(const char* dir);
+void qm_web_console(const char* text);  // one console line, batched per browser frame
+void qm_web_console_flush();            // the batched lines now
+}
 
 namespace {
 
@@ -119,9 +125,9 @@ void printFrameTimes() {
     std::fclose(f);
     const size_t whole = text.rfind('\n');
     if (whole == std::string::npos) return;
-    std::fwrite(text.data(), 1, whole + 1, stdout);
-    std::fflush(stdout);
     g.frameTimesShown += long(whole + 1);
+    text.resize(whole);
+    qm_web_console(text.c_str());
 }
 
 void finish(int code, bool quit = false) {
@@ -133,6 +139,7 @@ void finish(int code, bool quit = false) {
     printFrameTimes();
     qm::trace().emit("exit", {{"code", code}});
     qm::trace().close();
+    qm_web_console_flush();  // every line before the ones that end the run
     if (g.scripted && qm::web::queryValue("shots") == "1") qm_web_print_shots(kShotsDir);
     // A child who said "yes" sees a goodbye and a way back, never a blank page.
     if (quit) qm::web::showGoodbye();
@@ -143,9 +150,13 @@ void finish(int code, bool quit = false) {
 bool begin() {
     Game& g = *game;
     qm::files().setContentRoot(kContent);
+    // The packaged content never changes: listed once here, every look-up after is answered
+    // from the list instead of the browser's slow path-by-path file system.
+    if (!qm::files().indexContent()) qm::log("content: %s cannot be listed", kContent);
     qm::files().setWritablePath(kDataDir);
-    // No writer thread in the browser: each save is written at once, then copied to IndexedDB.
-    qm::settings().setSaveInline([](bool ok) {
+    // No writer thread in the browser: the writes of a browser frame are saved together at its
+    // end (and when the page goes away), then copied to IndexedDB.
+    qm::settings().setSaveOnFlush([](bool ok) {
         if (ok) qm::web::syncDataFolder();
     });
     qm::settings().open(std::string(kDataDir) + "/settings.json");
@@ -215,6 +226,19 @@ bool begin() {
             qm::automation::ScriptPlayer::Hooks{
                 [] { game->app.applicationDidEnterBackground(); },
                 [] { game->app.applicationWillEnterForeground(); }});
+    // Every scene file is read and checked now, while the loading note is still up, so that
+    // no scene change later waits for one: in WebAssembly a large screen's files cost a frame
+    // and more. The content never changes, so the kept copies stay good.
+    const double warmStart = emscripten_get_now();
+    int scenes = 0;
+    for (const std::string& path : qm::files().indexedFiles())
+        if (path.size() > 4 && path.compare(path.size() - 4, 4, ".csb") == 0) {
+            qm::SceneFile::load(path, true);
+            ++scenes;
+        }
+    // On the console, not in the trace: the desktop's traces have no such line.
+    std::printf("qm-log content: %d scene files read ahead in %.0f ms\n", scenes,
+                emscripten_get_now() - warmStart);
     qm::FrameLoop::Host host;
     if (g.drawn) {
         host.pumpEvents = [] { return game->win.pumpEvents(); };
@@ -270,6 +294,7 @@ void frameOrStop() {
         }
         noteBackground();
     }
+    qm::settings().flush();
     printFrameTimes();
     if (running) return;
     if (!g.loop->error().empty()) std::fprintf(stderr, "quillmoor: %s\n", g.loop->error().c_str());
@@ -286,6 +311,12 @@ void frameOrStop() {
 }
 
 }  // namespace
+
+// The page is being hidden or left (page.js): what is not saved yet is saved and sent to
+// IndexedDB now, as a closed tab runs no further frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void qm_web_page_leaving() {
+    if (game && game->begun) qm::settings().flush();
+}
 
 // For the page's console and the browser tests: prints "qm-locate REF X Y", the centre of the
 // node reference REF in design space as a script's `tap @REF` would touch it, or
@@ -305,10 +336,11 @@ int main() {
     game = new Game();  // lives as long as the page
     Game& g = *game;
     qm::initEngine();
-    // Each trace line goes to the console, where the test driver collects it.
+    // Each trace line goes to the console, where the test driver collects it; the lines of one
+    // browser frame go together, as one console call per line costs more than a frame has.
     if (qm::web::queryValue("trace") == "1" || qm::web::hasQuery("script"))
         qm::trace().setSink(
-            [](const std::string& line) { std::printf("qm-trace %s\n", line.c_str()); });
+            [](const std::string& line) { qm_web_console(("qm-trace " + line).c_str()); });
     qm::trace().setClock([] { return qm::runner().gameTime(); });
     const std::string seed = qm::web::queryValue("seed");
     qm::seedRandom(seed.empty() ? uint32_t(std::time(nullptr))

@@ -1,5 +1,6 @@
 #include "engine/core/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -130,15 +131,75 @@ bool Files::replaceWhole(const std::string& path, bool sync,
     return true;
 }
 
+namespace {
+
+// Adds every regular file below `dir` (as "dir/..."); false when `dir` cannot be read.
+bool listFiles(const std::string& dir, std::unordered_set<std::string>& out, int depth = 0) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return false;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        const std::string p = dir + "/" + name;
+        struct stat st;
+        if (::stat(p.c_str(), &st) != 0) continue;
+        // A loop of links must not list forever.
+        if (S_ISDIR(st.st_mode) && depth < 32)
+            listFiles(p, out, depth + 1);
+        else if (S_ISREG(st.st_mode))
+            out.insert(p);
+    }
+    ::closedir(d);
+    return true;
+}
+
+// A path the list can answer for: no empty, "." or ".." part, so that it names the file
+// exactly as the listing spelled it.
+bool plainPath(const std::string& p) {
+    size_t start = 0;
+    for (;;) {
+        const size_t end = std::min(p.find('/', start), p.size());
+        const size_t len = end - start;
+        if (len == 0 && start != 0) return false;
+        if ((len == 1 && p[start] == '.') || (len == 2 && p.compare(start, 2, "..") == 0))
+            return false;
+        if (end == p.size()) return true;
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+bool Files::indexContent() {
+    index_.clear();
+    indexed_ = false;
+    const std::string base = root_.empty() ? "." : root_;
+    if (!plainPath(base) || !listFiles(base, index_)) {
+        index_.clear();
+        return false;
+    }
+    indexed_ = true;
+    return true;
+}
+
+bool Files::isContentFile(const std::string& path) const {
+    if (indexed_ && plainPath(path)) return index_.count(path) != 0;
+    return isFile(path);
+}
+
 std::string Files::resolve(const std::string& name) const {
     if (name.empty()) return "";
-    if (name[0] == '/') return isFile(name) ? name : "";
+    if (name[0] == '/') {
+        const std::string base = root_.empty() ? "." : root_;
+        const bool inside = name.compare(0, base.size() + 1, base + "/") == 0;
+        return (inside ? isContentFile(name) : isFile(name)) ? name : "";
+    }
     const std::string base = root_.empty() ? "." : root_;
     std::string p = base + "/" + name;
-    if (isFile(p)) return p;
+    if (isContentFile(p)) return p;
     for (const std::string& sp : paths_) {
         p = base + "/" + sp + "/" + name;
-        if (isFile(p)) return p;
+        if (isContentFile(p)) return p;
     }
     return "";
 }
@@ -154,6 +215,9 @@ bool Files::exists(const std::string& name) const { return !resolve(name).empty(
 std::string Files::canonicalPath(const std::string& name) const {
     const std::string p = resolve(name);
     if (p.empty()) return "";
+    // A listed path under an absolute root is already the one spelling of its file (the
+    // listing follows no ".." and the content has no links of its own).
+    if (indexed_ && root_[0] == '/' && plainPath(p)) return p;
     char* real = ::realpath(p.c_str(), nullptr);
     if (!real) return p;
     std::string out = real;

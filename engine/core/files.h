@@ -10,13 +10,18 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace qm {
 
 class Files {
 public:
-    void setContentRoot(const std::string& root) { root_ = root; }
+    void setContentRoot(const std::string& root) {
+        root_ = root;
+        index_.clear();
+        indexed_ = false;
+    }
     const std::string& contentRoot() const { return root_; }
     void addSearchPath(const std::string& sub) { paths_.push_back(sub); }
     const std::vector<std::string>& searchPaths() const { return paths_; }
@@ -30,6 +35,16 @@ public:
     // same), or "" when it is nowhere; nothing is reported.
     std::string canonicalPath(const std::string& name) const;
     std::string readText(const std::string& name, const char* what = "file") const;
+
+    // Lists every file below the content root once, after which names resolve from that list
+    // instead of asking the file system per path (each ask is slow in the browser's file
+    // system). Only for content that does not change while the game runs; false (and nothing
+    // listed) when the root cannot be read. Paths outside the root, and names with "." or ".."
+    // parts, still ask the file system.
+    bool indexContent();
+    bool contentIndexed() const { return indexed_; }
+    // The full paths listed by indexContent() (empty when it has not run).
+    const std::unordered_set<std::string>& indexedFiles() const { return index_; }
 
     void setWritablePath(const std::string& dir);  // created when missing
     const std::string& getWritablePath() const { return writable_; }
@@ -55,7 +70,10 @@ public:
 
 private:
     std::string resolve(const std::string& name) const;
+    bool isContentFile(const std::string& path) const;
     std::string root_ = ".";
+    std::unordered_set<std::string> index_;  // full paths of the content's files
+    bool indexed_ = false;
     std::vector<std::string> paths_;
     std::string writable_ = ".";
 };

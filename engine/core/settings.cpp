@@ -56,10 +56,11 @@ void Settings::open(const std::string& path) {
             }
         }
     }
-    if (!saveInline_) writer_ = std::thread([this] { writerLoop(); });
+    if (!saveOnFlush_) writer_ = std::thread([this] { writerLoop(); });
 }
 
 void Settings::close() {
+    if (saveOnFlush_) flush();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!writer_.joinable()) return;
@@ -71,6 +72,13 @@ void Settings::close() {
 
 bool Settings::flush() {
     std::unique_lock<std::mutex> lock(mutex_);
+    if (saveOnFlush_) {
+        if (path_.empty() || saved_ == version_) return lastSaveOk_;
+        const bool ok = saveNow();
+        lock.unlock();
+        if (afterSave_) afterSave_(ok);
+        return ok;
+    }
     if (!writer_.joinable()) return lastSaveOk_;
     cv_.notify_all();
     cv_.wait(lock, [this] { return saved_ == version_; });
@@ -271,18 +279,12 @@ bool Settings::hasKey(const std::string& key) const {
 }
 
 void Settings::set(const std::string& key, Value v) {
-    bool savedInline = false, ok = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         values_[key] = v;
         ++version_;
-        if (saveInline_ && !path_.empty()) {
-            ok = saveNow();
-            savedInline = true;
-        }
     }
     cv_.notify_all();
-    if (savedInline && afterSave_) afterSave_(ok);
     TraceValue tv;
     if (auto* b = std::get_if<bool>(&v))
         tv = TraceValue(*b);

@@ -50,10 +50,12 @@ public:
     // Blocks until every write so far has been saved; false when the last save failed.
     bool flush();
 
-    // Where no thread can be started (the browser): from the next open() on, each write is
-    // saved at once on the caller's thread, and then `afterSave` learns whether it was.
-    void setSaveInline(std::function<void(bool ok)> afterSave) {
-        saveInline_ = true;
+    // Where no thread can be started (the browser): from the next open() on, writes are kept
+    // until flush() (or close()), which saves them all at once on the caller's thread, so that
+    // a burst of writes costs one save; `afterSave` then learns whether it worked. The caller
+    // flushes often (the browser after each of its frames and when the page goes away).
+    void setSaveOnFlush(std::function<void(bool ok)> afterSave) {
+        saveOnFlush_ = true;
         afterSave_ = std::move(afterSave);
     }
 
@@ -85,7 +87,7 @@ private:
     SceneRunner* runner_ = nullptr;  // hears of failed saves; outlives the engine's store
     bool stop_ = false;
     std::thread writer_;
-    bool saveInline_ = false;
+    bool saveOnFlush_ = false;
     std::function<void(bool)> afterSave_;
 };
 

@@ -63,6 +63,47 @@ TEST_F(Content, NamesResolveBareAndBySubPath) {
     EXPECT_EQ(events("missing").size(), 2u);
 }
 
+// The listing made once at start (the browser's way) answers exactly as the file system does,
+// names with "." or ".." parts and absolute paths included; what is added later is not in it.
+TEST_F(Content, TheContentListAnswersAsTheFileSystemDoes) {
+    std::ofstream(root + "/top.txt") << "x";
+    const std::vector<std::string> names = {"two.png",
+                                            "misc/two.png",
+                                            "Adloading/bar.png",
+                                            "selection.mp3",
+                                            "sounds/sounds",
+                                            "Adloading",
+                                            "top.txt",
+                                            "Two.png",
+                                            "./two.png",
+                                            "misc/../top.txt",
+                                            "misc//two.png",
+                                            root + "/misc/two.png",
+                                            root + "/misc/./two.png",
+                                            root + "/misc",
+                                            root + "/none.png"};
+    std::vector<std::string> plain, canonical;
+    for (const std::string& n : names) {
+        plain.push_back(files().fullPathFor(n));
+        canonical.push_back(files().canonicalPath(n));
+    }
+    ASSERT_FALSE(files().contentIndexed());
+    ASSERT_TRUE(files().indexContent());
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(files().fullPathFor(names[i]), plain[i]);
+        EXPECT_EQ(files().canonicalPath(names[i]), canonical[i]);
+    }
+    std::ofstream(root + "/misc/later.png") << "x";
+    EXPECT_EQ(files().fullPathFor("later.png"), "");
+    // A new root is listed again when asked, never answered from the old list.
+    files().setContentRoot(root + "/misc");
+    EXPECT_FALSE(files().contentIndexed());
+    EXPECT_EQ(files().fullPathFor("later.png"), root + "/misc/later.png");
+    files().setContentRoot(root + "/nothing");
+    EXPECT_FALSE(files().indexContent());
+}
+
 TEST_F(Content, SpritesTakeTheirSizeFromThePictureAndFollowChanges) {
     auto s = Sprite::create("two.png");
     EXPECT_EQ(s->getContentSize(), Size(4, 2));

@@ -181,26 +181,43 @@ TEST_F(EngineTest, ADamagedSettingsFileIsReadFromItsBackup) {
     EXPECT_EQ(again.getIntegerForKey("currentLevel", 0), 3);
 }
 
-// Without a writer thread (the browser) every write is on disk when set returns, and the hook
-// hears of each save, failed ones included, so the copy to IndexedDB follows each of them.
-TEST_F(EngineTest, InlineSavesAreOnDiskAtOnceAndReported) {
+// Without a writer thread (the browser) writes wait for flush(), which saves them all in one
+// go; the hook hears of each save, failed ones included, so the copy to IndexedDB follows each
+// of them, and close() saves what is still waiting.
+TEST_F(EngineTest, SavesOnFlushCoalesceAndAreReported) {
     const std::string path = tempDir() + "/settings.json";
     std::vector<bool> saves;
-    Settings s;
-    s.setSaveInline([&saves](bool ok) { saves.push_back(ok); });
-    s.open(path);
-    s.setBoolForKey("soundState", false);
-    Settings reader;
-    reader.open(path);
-    EXPECT_FALSE(reader.getBoolForKey("soundState", true));
-    reader.close();
-    ASSERT_EQ(::mkdir((path + ".tmp").c_str(), 0755), 0);
-    s.setIntegerForKey("n", 2);
-    EXPECT_FALSE(s.flush());
-    ::rmdir((path + ".tmp").c_str());
-    s.setIntegerForKey("n", 3);
-    EXPECT_TRUE(s.flush());
-    EXPECT_EQ(saves, (std::vector<bool>{true, false, true}));
+    auto readBack = [&path](const std::string& key) {
+        Settings reader;
+        reader.open(path);
+        return reader.getIntegerForKey(key, -1);
+    };
+    {
+        Settings s;
+        s.setSaveOnFlush([&saves](bool ok) { saves.push_back(ok); });
+        s.open(path);
+        s.setIntegerForKey("a", 1);
+        s.setIntegerForKey("b", 2);
+        EXPECT_FALSE(Files::isFile(path));  // nothing written before the flush
+        EXPECT_TRUE(s.flush());
+        EXPECT_EQ(saves, std::vector<bool>{true});
+        EXPECT_EQ(readBack("a"), 1);
+        EXPECT_EQ(readBack("b"), 2);
+        EXPECT_TRUE(s.flush());  // nothing new: no save, no hook
+        EXPECT_EQ(saves.size(), 1u);
+
+        ASSERT_EQ(::mkdir((path + ".tmp").c_str(), 0755), 0);
+        s.setIntegerForKey("n", 2);
+        EXPECT_FALSE(s.flush());
+        EXPECT_EQ(readBack("n"), -1);
+        ::rmdir((path + ".tmp").c_str());
+        s.setIntegerForKey("n", 3);
+        EXPECT_TRUE(s.flush());
+        EXPECT_EQ(readBack("n"), 3);
+        s.setIntegerForKey("last", 4);  // saved by the close at the end of the scope
+    }
+    EXPECT_EQ(readBack("last"), 4);
+    EXPECT_EQ(saves, (std::vector<bool>{true, false, true, true}));
 }
 
 // Only a regular file within the cap is read: a folder, a device, a FIFO or a huge file neither

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds the browser version and runs the browser tests in headless Chromium on loopback.
 #   tools/web/test.sh [test names...]     (all by default; see tools/web/driver/run_tests.js)
-#   tools/web/test.sh --measure           the build's figures instead (tools/web/driver/measure.js):
-#                                         bytes and time to the first frame, frame times
+#   tools/web/test.sh --measure [--runs N] [--against DIR]
+#                                         the build's figures instead (tools/web/driver/measure.js):
+#                                         bytes and time to the first frame, frame times; the
+#                                         scripted walkthrough N times, in turns with the build
+#                                         in DIR (another build/web) when given, and the medians
 # Traces, shots and console lines stay in build/web-tests/<test> for people to look at.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -24,6 +27,6 @@ fi
 export NODE_PATH=$ROOT/$node_dir/node_modules
 if [[ ${1:-} == --measure ]]; then
     mkdir -p build/web-tests
-    QM_SHOT_DIR=$ROOT/build/web-tests exec node tools/web/driver/measure.js build/web tests/scenarios
+    QM_SHOT_DIR=$ROOT/build/web-tests exec node tools/web/driver/measure.js build/web tests/scenarios "${@:2}"
 fi
 exec node tools/web/driver/run_tests.js build/web tests/scenarios build/web-tests "$@"

@@ -7,8 +7,10 @@ if(NOT QM_WEB_LIBS OR NOT QM_WEB_CONTENT)
   message(FATAL_ERROR "give -DQM_WEB_LIBS=... and -DQM_WEB_CONTENT=... (tools/web/build.sh does)")
 endif()
 
-# No threads: any static host serves the build, without cross-origin isolation.
-set(QM_WEB_FLAGS -fexceptions)
+# No threads: any static host serves the build, without cross-origin isolation. WebAssembly's
+# own exceptions: with emscripten's older kind every call that may throw goes out to a
+# JavaScript wrapper and back, which costs scene changes milliseconds.
+set(QM_WEB_FLAGS -fwasm-exceptions)
 add_compile_options(-Wall -Wextra -Wno-unused-parameter ${QM_WEB_FLAGS})
 include_directories(${CMAKE_SOURCE_DIR} ${QM_WEB_LIBS}/include ${QM_WEB_LIBS}/include/SDL2)
 

@@ -109,10 +109,11 @@ bool sdlDecodeImage(const std::string& path, std::vector<uint8_t>& rgba, int& w,
     return decodeOther(path, rgba, w, h);
 }
 
-bool sdlEncodePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h) {
-    if (w <= 0 || h <= 0 || rgba.size() < size_t(w) * size_t(h) * 4) return false;
-    File f(std::fopen(path.c_str(), "wb"));
-    if (!f) return false;
+namespace {
+
+// The part of a PNG write that libpng may leave by longjmp: no object with a destructor lives
+// here, as a jump would skip it (and WebAssembly's exceptions allow no setjmp beside them).
+bool writePng(FILE* f, png_bytep* rows, int w, int h) {
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     if (!png) return false;
@@ -121,12 +122,11 @@ bool sdlEncodePng(const std::string& path, const std::vector<uint8_t>& rgba, int
         png_destroy_write_struct(&png, nullptr);
         return false;
     }
-    std::vector<png_bytep> rows(static_cast<size_t>(h));
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, f.get());
+    png_init_io(png, f);
     // Shots and captures are written often and read rarely: the fastest compression costs a
     // few milliseconds where the default settings cost tens, for files a little larger. Flat
     // drawings repeat whole pixels, which unfiltered rows keep visible to the compressor.
@@ -135,11 +135,22 @@ bool sdlEncodePng(const std::string& path, const std::vector<uint8_t>& rgba, int
     png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB_ALPHA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_write_info(png, info);
-    for (int y = 0; y < h; ++y)
-        rows[size_t(y)] = const_cast<png_bytep>(rgba.data() + size_t(y) * size_t(w) * 4);
-    png_write_image(png, rows.data());
+    png_write_image(png, rows);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+bool sdlEncodePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h) {
+    if (w <= 0 || h <= 0 || rgba.size() < size_t(w) * size_t(h) * 4) return false;
+    File f(std::fopen(path.c_str(), "wb"));
+    if (!f) return false;
+    std::vector<png_bytep> rows(static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)
+        rows[size_t(y)] = const_cast<png_bytep>(rgba.data() + size_t(y) * size_t(w) * 4);
+    if (!writePng(f.get(), rows.data(), w, h)) return false;
     return std::fflush(f.get()) == 0 && !std::ferror(f.get());
 }
 

@@ -24,6 +24,12 @@ mergeInto(LibraryManager.library, {
       if (err) console.log('qm-log data folder: could not load the saved settings (' + err + ')');
       qmWeb.ready = true;
     });
+    // A tab that is hidden or closed runs no more frames: what waits to be saved goes now.
+    var leaving = function() { Module['_qm_web_page_leaving'](); };
+    addEventListener('pagehide', leaving);
+    document.addEventListener('visibilitychange', function() {
+      if (document.visibilityState === 'hidden') leaving();
+    });
   },
 
   qm_web_data_ready__deps: ['$qmWeb'],
@@ -128,6 +134,26 @@ mergeInto(LibraryManager.library, {
 });
 
 mergeInto(LibraryManager.library, {
+  // Console lines from the game, collected during a browser frame (or any other event) and
+  // printed together once it ends, as one message with a line each: a console call per line
+  // is slow, the more so with a debugger or a test driver listening.
+  $qmConsole: {lines: [], queued: false},
+  qm_web_console__deps: ['$qmConsole', 'qm_web_console_flush'],
+  qm_web_console: function(text) {
+    qmConsole.lines.push(UTF8ToString(text));
+    if (qmConsole.queued) return;
+    qmConsole.queued = true;
+    queueMicrotask(_qm_web_console_flush);
+  },
+  qm_web_console_flush__deps: ['$qmConsole'],
+  qm_web_console_flush: function() {
+    qmConsole.queued = false;
+    if (!qmConsole.lines.length) return;
+    var text = qmConsole.lines.join('\n');
+    qmConsole.lines = [];
+    console.log(text);
+  },
+
   // Each picture of `shot` as "qm-shot NAME data:image/png;base64,...".
   qm_web_print_shots: function(dir) {
     var d = UTF8ToString(dir), names = [];

@@ -90,10 +90,12 @@ function watch(page) {
     clearTimeout(w.timer);
     (ok ? w.resolve : w.reject)(value);
   };
+  // The game prints the lines of one browser frame as one message, a line each.
   page.on('console', msg => {
-    const t = msg.text();
-    lines.push(t);
-    for (const w of waiters.slice()) if (w.pred(t)) settle(w, true, t);
+    for (const t of msg.text().split('\n')) {
+      lines.push(t);
+      for (const w of waiters.slice()) if (w.pred(t)) settle(w, true, t);
+    }
   });
   page.on('pageerror', e => {
     const t = 'qm-err page: ' + e.message;
