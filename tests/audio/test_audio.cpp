@@ -1,12 +1,14 @@
 // The audio engine: what is traced, what reaches the back-end, and missing files.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "engine/audio/audio.h"
 #include "engine/core/files.h"
 #include "engine/core/trace.h"
 #include "engine/platform/headless/audio_silent.h"
+#include "engine/platform/sdl/audio_mixer.h"
 #include "tests/support/test_support.h"
 
 namespace qm {
@@ -103,6 +105,47 @@ TEST_F(AudioTest, TracedWithTheSilentBackendOrNone) {
     audio().stopAllEffects();
     EXPECT_EQ(events("effect").size(), 2u);
     EXPECT_EQ(events("stop-effects").size(), 1u);
+}
+
+// A WAV of silence in the device's own format (44.1 kHz, 16-bit stereo): its decoded size is
+// its data, 176,400 bytes a second.
+void writeWav(const std::string& path, uint32_t dataBytes) {
+    std::ofstream f(path, std::ios::binary);
+    const auto u32 = [&f](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    const auto u16 = [&f](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f << "RIFF";
+    u32(36 + dataBytes);
+    f << "WAVEfmt ";
+    u32(16), u16(1), u16(2), u32(44100), u32(44100 * 4), u16(4), u16(16);
+    f << "data";
+    u32(dataBytes);
+    f << std::string(dataBytes, '\0');
+}
+
+// The voices of a whole game decoded are 70 MB: the mixer keeps only the latest few, and never
+// lets go of one that is playing.
+TEST_F(AudioTest, TheMixerKeepsDecodedEffectsUnderTheirCapAndNeverOneThatPlays) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    struct Unset {
+        ~Unset() { unsetenv("SDL_AUDIODRIVER"); }
+    } unset;
+    std::unique_ptr<AudioBackend> mixer = makeMixerAudioBackend();
+    ASSERT_TRUE(mixer) << "no dummy audio device";
+    const std::string dir = tempDir();
+    constexpr uint32_t kSecond = 176400, kLoop = kSecond / 2;
+    writeWav(dir + "/loop.wav", kLoop);
+    mixer->playEffect(1, dir + "/loop.wav", true, 1, 0, 1);
+    const size_t voices = kDecodedEffectsCap / kSecond + 10;
+    for (size_t i = 0; i < voices; ++i) {
+        const std::string voice = dir + "/voice" + std::to_string(i) + ".wav";
+        writeWav(voice, kSecond);
+        mixer->playEffect(unsigned(2 + i), voice, false, 1, 0, 1);
+        ASSERT_LE(mixer->decodedEffectBytes(), kDecodedEffectsCap);
+    }
+    // The loop has a length of its own: what is kept holds it beside whole seconds.
+    const size_t kept = mixer->decodedEffectBytes();
+    EXPECT_GE(kept, kDecodedEffectsCap - kSecond);
+    EXPECT_EQ((kept - kLoop) % kSecond, 0u) << "the looping effect was let go";
 }
 
 }  // namespace

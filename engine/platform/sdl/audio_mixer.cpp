@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -22,7 +24,7 @@ public:
         Mix_HaltMusic();
         if (music_) Mix_FreeMusic(music_);
         for (auto& c : chunks_)
-            if (c.second) Mix_FreeChunk(c.second);
+            if (c.second.chunk) Mix_FreeChunk(c.second.chunk);
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -86,21 +88,63 @@ public:
         Mix_ResumeMusic();
     }
 
+    size_t decodedEffectBytes() const override { return cachedBytes_; }
+
 private:
     Mix_Chunk* load(const std::string& path) {
         auto it = chunks_.find(path);
-        if (it != chunks_.end()) return it->second;
+        if (it != chunks_.end()) {
+            it->second.lastUse = ++uses_;
+            return it->second.chunk;
+        }
         Mix_Chunk* c = Mix_LoadWAV(path.c_str());
         if (!c) log("audio: cannot load effect \"%s\": %s", path.c_str(), Mix_GetError());
-        chunks_[path] = c;  // a file that failed is not tried again
+        chunks_[path] = {c, ++uses_};  // a file that failed is not tried again
+        if (c) {
+            cachedBytes_ += c->alen;
+            trim(c);
+        }
         return c;
     }
 
+    bool isPlaying(const Mix_Chunk* c) const {
+        for (const auto& [channel, what] : playing_)
+            if (what.second == c && Mix_Playing(channel) && Mix_GetChunk(channel) == c) return true;
+        return false;
+    }
+
+    // Past the cap, the effects heard longest ago that are not playing go, so that the voices
+    // of earlier levels do not pile up over the game.
+    void trim(const Mix_Chunk* keep) {
+        while (cachedBytes_ > kDecodedEffectsCap) {
+            auto oldest = chunks_.end();
+            for (auto it = chunks_.begin(); it != chunks_.end(); ++it) {
+                Mix_Chunk* c = it->second.chunk;
+                if (!c || c == keep || isPlaying(c)) continue;
+                if (oldest == chunks_.end() || it->second.lastUse < oldest->second.lastUse)
+                    oldest = it;
+            }
+            if (oldest == chunks_.end()) return;  // all of it is playing
+            Mix_Chunk* c = oldest->second.chunk;
+            for (auto p = playing_.begin(); p != playing_.end();)
+                p = p->second.second == c ? playing_.erase(p) : std::next(p);
+            cachedBytes_ -= c->alen;
+            Mix_FreeChunk(c);
+            chunks_.erase(oldest);
+        }
+    }
+
+    struct Cached {
+        Mix_Chunk* chunk;
+        uint64_t lastUse;
+    };
     std::map<int, std::pair<unsigned, Mix_Chunk*>> playing_;  // by channel: its last effect
     Mix_Music* music_ = nullptr;
     int volume_ = MIX_MAX_VOLUME;
     bool paused_ = false;
-    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<std::string, Cached> chunks_;
+    size_t cachedBytes_ = 0;
+    uint64_t uses_ = 0;
 };
 
 }  // namespace
