@@ -161,6 +161,30 @@ TEST_F(TextureTest, TheGpuKeepsThePictureAndTheCpuLetsGo) {
     EXPECT_FALSE(turned->getTexture()->pixelsReady());
 }
 
+// Without threads (the browser) the pictures a screen asks for wait, and each frame decodes a
+// slice of them; one drawn before its turn is decoded on the spot, and one let go is skipped.
+TEST_F(TextureTest, WithoutThreadsFramesDecodeTheWaitingPicturesInSlices) {
+    textures().setDecodeOnMainThread(true);
+    textures().setDecodeAhead(true);
+    const Color3B colours[] = {{200, 10, 10}, {10, 200, 10}, {10, 10, 200}, {90, 90, 9}};
+    std::vector<std::shared_ptr<Texture>> texs;
+    for (int i = 0; i < 4; ++i)
+        texs.push_back(textures().addImage(picture("s" + std::to_string(i), colours[i])));
+    for (auto& t : texs) EXPECT_FALSE(t->pixelsReady());
+    EXPECT_EQ(textures().decodeSome(0), 3u);  // no time left: still one
+    EXPECT_TRUE(texs[0]->pixelsReady());
+    EXPECT_FALSE(texs[1]->pixelsReady());
+    EXPECT_EQ(first(*texs[2]), colours[2]);  // drawn before its turn
+    texs[3].reset();
+    textures().removeAllTextures();  // its screen has gone
+    EXPECT_EQ(textures().decodeSome(1000), 0u);
+    EXPECT_EQ(first(*texs[0]), colours[0]);
+    EXPECT_EQ(first(*texs[1]), colours[1]);
+    std::vector<std::string> ready;
+    while (auto t = textures().nextReadyForUpload()) ready.push_back(t->name());
+    EXPECT_EQ(ready, (std::vector<std::string>{texs[0]->name(), texs[1]->name()}));
+}
+
 TEST_F(TextureTest, PicturesDecodedAheadReachTheGpuBeforeTheyAreDrawn) {
     engine().renderer = &offscreen_;
     ASSERT_TRUE(offscreen_.start()) << offscreen_.error();
