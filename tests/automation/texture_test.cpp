@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "engine/core/engine.h"
@@ -159,6 +160,26 @@ TEST_F(TextureTest, TheGpuKeepsThePictureAndTheCpuLetsGo) {
     EXPECT_TRUE(near(p.atDesign(300, 300), Color3B{250, 20, 120}));
     EXPECT_TRUE(near(p.atDesign(100, 100), Color3B{250, 20, 120}));
     EXPECT_FALSE(turned->getTexture()->pixelsReady());
+}
+
+// The main thread's share of the decoding and the workers' never hand one picture over twice,
+// whoever decodes it.
+TEST_F(TextureTest, TheMainThreadAndTheWorkersHandEachPictureOverOnce) {
+    textures().setDecodeAhead(true);
+    std::vector<std::shared_ptr<Texture>> texs;
+    for (int i = 0; i < 12; ++i)
+        texs.push_back(textures().addImage(
+            picture("m" + std::to_string(i), {uint8_t(20 * i), 5, 5}, 128, 128)));
+    EXPECT_EQ(textures().decodeSome(1000), 0u);
+    textures().finishDecodes();
+    for (int i = 0; i < 3; ++i) runner().frame();  // the workers' hand-overs arrive
+    std::multiset<std::string> ready;
+    while (auto t = textures().nextReadyForUpload()) ready.insert(t->name());
+    EXPECT_EQ(ready.size(), texs.size());
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(ready.count(texs[i]->name()), 1u) << texs[i]->name();
+        EXPECT_EQ(first(*texs[i]), (Color3B{uint8_t(20 * i), 5, 5}));
+    }
 }
 
 // Without threads (the browser) the pictures a screen asks for wait, and each frame decodes a
