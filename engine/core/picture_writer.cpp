@@ -32,17 +32,29 @@ void PictureWriter::start() {
 }
 
 void PictureWriter::write(std::string path, std::vector<uint8_t> rgba, int w, int h, long tag) {
+    enqueue({std::move(path), std::move(rgba), w, h, tag, false, nullptr});
+}
+
+void PictureWriter::write(std::string path, std::vector<uint8_t> rgba, int w, int h, bool sync,
+                          std::function<void(bool ok)> done) {
+    enqueue({std::move(path), std::move(rgba), w, h, 0, sync, std::move(done)});
+}
+
+void PictureWriter::enqueue(Job job) {
     if (!kThreads) {
-        if (!encodePng(path, rgba, w, h)) {
+        const bool ok = encodePng(job.path, job.rgba, job.w, job.h, job.sync);
+        if (job.done) {
+            job.done(ok);
+        } else if (!ok) {
             std::lock_guard<std::mutex> lock(mutex_);
-            failures_.push_back(tag);
+            failures_.push_back(job.tag);
         }
         return;
     }
     start();
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return queue_.size() < kMaxWaiting; });
-    queue_.push_back({std::move(path), std::move(rgba), w, h, tag});
+    queue_.push_back(std::move(job));
     changed_.notify_all();
 }
 
@@ -69,9 +81,10 @@ void PictureWriter::work() {
         busy_ = true;
         changed_.notify_all();
         lock.unlock();
-        const bool ok = encodePng(job.path, job.rgba, job.w, job.h);
+        const bool ok = encodePng(job.path, job.rgba, job.w, job.h, job.sync);
+        if (job.done) job.done(ok);
         lock.lock();
-        if (!ok) failures_.push_back(job.tag);
+        if (!ok && !job.done) failures_.push_back(job.tag);
         busy_ = false;
         changed_.notify_all();
     }
