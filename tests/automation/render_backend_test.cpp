@@ -293,9 +293,8 @@ TEST_F(RenderTest, ACaptureWriterWritesThePhotoOffTheFrame) {
         int calls = 0;
         bool ok = !encoderWorks;
         std::string path;
-        captureScreen("GalleryImageName.png", [&](bool done, const std::string& p) {
-            ++calls, ok = done, path = p;
-        });
+        captureScreen("GalleryImageName.png",
+                      [&](bool done, const std::string& p) { ++calls, ok = done, path = p; });
         for (auto& task : runner().takeAfterDraw()) task();
         EXPECT_EQ(calls, 0);  // not within the frame that took it
         engine().captureWriter->finish();
