@@ -32,6 +32,8 @@ public:
     virtual void resumeAll() {}
     // The bytes of decoded effects the back-end keeps for playing again.
     virtual size_t decodedEffectBytes() const { return 0; }
+    // Waits until every effect asked for so far is decoded (and started, unless stopped).
+    virtual void finishDecodes() {}
 };
 
 class AudioEngine {

@@ -1,4 +1,5 @@
 // The audio engine: what is traced, what reaches the back-end, and missing files.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -122,13 +123,16 @@ void writeWav(const std::string& path, uint32_t dataBytes) {
     f << std::string(dataBytes, '\0');
 }
 
+// SDL's dummy audio driver while it lives: the mixer opens a device that plays into nothing.
+struct DummyDevice {
+    DummyDevice() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    ~DummyDevice() { unsetenv("SDL_AUDIODRIVER"); }
+};
+
 // The voices of a whole game decoded are 70 MB: the mixer keeps only the latest few, and never
 // lets go of one that is playing.
 TEST_F(AudioTest, TheMixerKeepsDecodedEffectsUnderTheirCapAndNeverOneThatPlays) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    struct Unset {
-        ~Unset() { unsetenv("SDL_AUDIODRIVER"); }
-    } unset;
+    DummyDevice device;
     std::unique_ptr<AudioBackend> mixer = makeMixerAudioBackend();
     ASSERT_TRUE(mixer) << "no dummy audio device";
     const std::string dir = tempDir();
@@ -142,10 +146,36 @@ TEST_F(AudioTest, TheMixerKeepsDecodedEffectsUnderTheirCapAndNeverOneThatPlays) 
         mixer->playEffect(unsigned(2 + i), voice, false, 1, 0, 1);
         ASSERT_LE(mixer->decodedEffectBytes(), kDecodedEffectsCap);
     }
+    mixer->finishDecodes();
+    ASSERT_LE(mixer->decodedEffectBytes(), kDecodedEffectsCap);
     // The loop has a length of its own: what is kept holds it beside whole seconds.
     const size_t kept = mixer->decodedEffectBytes();
     EXPECT_GE(kept, kDecodedEffectsCap - kSecond);
     EXPECT_EQ((kept - kLoop) % kSecond, 0u) << "the looping effect was let go";
+}
+
+// Effects are decoded beside the frames: one stopped before its decode ends never starts, the
+// others start when decoded; a file that cannot be decoded plays nothing.
+TEST_F(AudioTest, TheMixerStartsEffectsOnceDecodedUnlessStoppedBefore) {
+    DummyDevice device;
+    std::unique_ptr<AudioBackend> mixer = makeMixerAudioBackend();
+    ASSERT_TRUE(mixer) << "no dummy audio device";
+    const std::string dir = tempDir();
+    writeWav(dir + "/long.wav", 176400 * 20);
+    { std::ofstream(dir + "/broken.wav") << "not a sound"; }
+    mixer->playEffect(1, dir + "/long.wav", false, 1, 0, 1);
+    mixer->stopEffect(1);
+    mixer->playEffect(2, dir + "/broken.wav", false, 1, 0, 1);
+    mixer->finishDecodes();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    mixer->playEffect(3, dir + "/long.wav", false, 1, 0, 1);  // decoded: starts at once
+    mixer->playEffect(4, dir + "/long.wav", true, 1, 0, 1);
+    mixer->finishDecodes();
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    mixer->stopEffect(3);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    mixer->stopAllEffects();
+    EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
 }  // namespace

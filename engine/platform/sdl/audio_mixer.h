@@ -12,6 +12,9 @@
 // - Decoded effects are kept per file for playing again, up to kDecodedEffectsCap bytes of
 //   samples (a minute of voices is 10 MB): past it, those heard longest ago that are not
 //   playing go, and are decoded again when next asked for.
+// - An effect not decoded yet is decoded on the back-end's own thread and starts once it is (a
+//   frame or two later) rather than holding up the frame that asked; stopped before then, it
+//   never starts. A browser build without threads decodes it at once.
 #pragma once
 
 #include <cstddef>
