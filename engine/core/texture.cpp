@@ -344,6 +344,11 @@ void TextureCache::removeAllTextures() {
                    waiting_.end());
 }
 
+bool TextureCache::holds(const Texture* tex) const {
+    const auto it = cache_.find(tex->name());
+    return it != cache_.end() && it->second.get() == tex;
+}
+
 void TextureCache::removeTextureForKey(const std::string& name) {
     cache_.erase(name);
     letGo_.erase(name);

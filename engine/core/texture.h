@@ -101,6 +101,8 @@ public:
     // Forgets one picture, so that a file rewritten on disk (a capture) is read anew.
     void removeTextureForKey(const std::string& name);
     size_t size() const { return cache_.size(); }
+    // Whether the cache holds this very picture (a screen asked for it since the last purge).
+    bool holds(const Texture* tex) const;
 
     // Decode new pictures ahead on worker threads (off: on first draw).
     void setDecodeAhead(bool on) { decodeAhead_ = on; }
