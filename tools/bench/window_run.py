@@ -8,8 +8,8 @@ a script, for one or more builds of the game side by side with the bare SDL2 win
 idle: for the main menu, the map and level 1 waiting for a tap, the CPU the process used over
 10 s (as % of one core) after a few seconds of settling, and its peak memory; the bare window
 the same way. frames: the script played in a window with --frame-times: the worst frame, the
-frames over 20 ms, the average frame, and the resident memory at each screen's arrival (from
-the trace) and the peak; --over MS lists the slower frames, --keep DIR keeps the run's frame
+frames over 20 ms, the average frame, and the resident memory and the peak so far at each screen's
+arrival (from the trace) and the peak; --over MS lists the slower frames, --keep DIR keeps the run's frame
 times and trace. Medians of --runs runs. Needs Xvfb (Debian: xvfb).
 """
 
@@ -145,16 +145,29 @@ def frames_run(game, content, script, cores, env, keep=""):
         trace = os.path.join(work, "trace.jsonl")
         env = dict(env, QM_PICTURES_DIR=os.path.join(work, "pictures"))
         proc = launch(game_cmd(game, content, script, work, ["--frame-times", times]), cores, env)
-        seen, marks, peak = 0, [], 0.0
+        # Read on from where the last look ended: reading the whole trace every time cost the
+        # measuring script a third of a core by the end of the whole game.
+        offset, partial, marks, peak = 0, b"", [], 0.0
         while proc.poll() is None:
-            events = trace_events(trace)
-            for e in events[seen:]:
+            try:
+                with open(trace, "rb") as f:
+                    f.seek(offset)
+                    chunk = f.read()
+                    offset += len(chunk)
+            except FileNotFoundError:
+                chunk = b""
+            lines = (partial + chunk).split(b"\n")
+            partial = lines.pop()  # a line still being written
+            for line in lines:
+                if b'"entered"' not in line:
+                    continue
+                e = json.loads(line)
                 if e.get("ev") == "entered":
                     try:
-                        marks.append((e["screen"], e["t"], status_kb(proc.pid, "VmRSS") / 1024.0))
+                        marks.append((e["screen"], e["t"], status_kb(proc.pid, "VmRSS") / 1024.0,
+                                      status_kb(proc.pid, "VmHWM") / 1024.0))
                     except (FileNotFoundError, ProcessLookupError):
                         pass
-            seen = len(events)
             try:
                 peak = max(peak, status_kb(proc.pid, "VmHWM") / 1024.0)
             except (FileNotFoundError, ProcessLookupError):
@@ -212,14 +225,19 @@ def main():
                                                         statistics.median(r[1] for r in runs)))
                     sys.stdout.flush()
         else:
+            # The yardstick for memory: the bare window's peak under the same conditions.
+            bare = idle_bare(a.bare, a.cores, env)[1]
+            print("bare window (%s): peak %.1f MB" % (label, bare))
             for game in games:
                 r = frames_run(game, a.content, a.script, a.cores, env, a.keep)
                 w = r["worst"]
                 print("%s (%s): %d frames, %d over 20 ms, mean %.2f ms, worst %.1f ms at t=%.2f "
                       "(update %s, draw %s, present %s, %s), peak %.1f MB" %
                       (game, label, r["frames"], r["over20"], r["mean"], w[1], w[0], w[2], w[3], w[4], w[5], r["peak"]))
-                for screen, t, rss in r["marks"]:
-                    print("    entered %-32s t=%8.2f  RSS %.1f MB" % (screen, t, rss))
+                print("    peak over the bare window: %+.1f MB" % (r["peak"] - bare))
+                for screen, t, rss, hwm in r["marks"]:
+                    print("    entered %-32s t=%8.2f  RSS %.1f MB, peak so far %.1f MB (%+.1f)" %
+                          (screen, t, rss, hwm, hwm - bare))
                 if a.over:
                     for row in r["slow"]:
                         if row[1] > a.over:
