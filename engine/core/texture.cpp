@@ -296,14 +296,23 @@ void TextureCache::startDecode(const std::shared_ptr<Texture>& tex) {
 size_t TextureCache::decodeSome(double budgetMs) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    const auto budget = std::chrono::duration<double, std::milli>(budgetMs);
+    const auto elapsedMs = [&start] {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
     bool decodedOne = false;
-    while (!waiting_.empty() && (!decodedOne || Clock::now() - start < budget)) {
+    while (!waiting_.empty() && (!decodedOne || elapsedMs() < budgetMs)) {
         std::shared_ptr<Texture> t = waiting_.front().lock();
         waiting_.pop_front();
         if (!t || !t->job_) continue;  // gone, or drawn (and so decoded) already
+        // Beside workers the frame takes only what fits in what is left of its slice: a large
+        // picture would make the frame a slow one, and a worker decodes it anyway.
+        const double megapixels = double(t->width()) * double(t->height()) / 1e6;
+        if (workers_ && elapsedMs() + megapixels * msPerMegapixel_ > budgetMs) continue;
         auto job = t->job_;
+        const double before = elapsedMs();
         if (!job->runIfQueued()) continue;  // a worker has it
+        if (megapixels > 0.01)
+            msPerMegapixel_ = 0.7 * msPerMegapixel_ + 0.3 * (elapsedMs() - before) / megapixels;
         t->adopt(*job);
         ready_.push_back(t);
         decodedOne = true;

@@ -111,10 +111,12 @@ public:
     // that decodeSome() works through on the main thread, a slice of each frame.
     void setDecodeOnMainThread(bool on) { mainThreadOnly_ = on; }
     // Decodes waiting pictures no worker has taken, on the main thread, one after another,
-    // until `budgetMs` has passed: at least one when any waits. With workers it is the main
-    // thread's share, so that a screen's pictures are ready by its first frame even when the
-    // workers, below the main thread's priority, get little of a busy machine. Returns how
-    // many are left in the queue.
+    // until `budgetMs` has passed: without workers at least one when any waits. With workers
+    // it is the main thread's share, so that a screen's pictures are ready by its first frame
+    // even when the workers, below the main thread's priority, get little of a busy machine;
+    // it then takes only pictures whose decode (judged by their size and the speed of the
+    // main thread's earlier decodes) fits in what is left of the budget. Returns how many are
+    // left in the queue.
     size_t decodeSome(double budgetMs);
     // The next picture whose decode-ahead has finished and that still lives, or null.
     std::shared_ptr<Texture> nextReadyForUpload();
@@ -132,6 +134,7 @@ private:
     std::deque<std::weak_ptr<Texture>> waiting_;  // decodes decodeSome() may take
     bool decodeAhead_ = false;
     bool mainThreadOnly_ = false;
+    double msPerMegapixel_ = 20;        // the main thread's decoding speed, learnt as it decodes
     std::unique_ptr<Workers> workers_;  // started on the first decode ahead
 };
 
