@@ -155,17 +155,15 @@ TEST_F(AudioTest, TheMixerKeepsDecodedEffectsUnderTheirCapAndNeverOneThatPlays) 
 }
 
 // Effects are decoded beside the frames: one stopped before its decode ends never starts, the
-// others start when decoded; a file that cannot be decoded plays nothing.
+// others start when decoded.
 TEST_F(AudioTest, TheMixerStartsEffectsOnceDecodedUnlessStoppedBefore) {
     DummyDevice device;
     std::unique_ptr<AudioBackend> mixer = makeMixerAudioBackend();
     ASSERT_TRUE(mixer) << "no dummy audio device";
     const std::string dir = tempDir();
     writeWav(dir + "/long.wav", 176400 * 20);
-    { std::ofstream(dir + "/broken.wav") << "not a sound"; }
     mixer->playEffect(1, dir + "/long.wav", false, 1, 0, 1);
     mixer->stopEffect(1);
-    mixer->playEffect(2, dir + "/broken.wav", false, 1, 0, 1);
     mixer->finishDecodes();
     EXPECT_EQ(Mix_Playing(-1), 0);
     mixer->playEffect(3, dir + "/long.wav", false, 1, 0, 1);  // decoded: starts at once

@@ -13,7 +13,6 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -36,7 +35,15 @@ constexpr bool kDecodeThread = true;
 class MixerAudioBackend : public AudioBackend {
 public:
     MixerAudioBackend() {
-        if (kDecodeThread) decoder_ = std::thread([this] { decodeLoop(); });
+        // An SDL thread: SDL keeps its error message per thread and frees it with the threads
+        // it starts.
+        if (kDecodeThread)
+            decoder_ = SDL_CreateThread(
+                [](void* self) {
+                    static_cast<MixerAudioBackend*>(self)->decodeLoop();
+                    return 0;
+                },
+                "effect decoder", this);
     }
     ~MixerAudioBackend() override {
         {
@@ -44,7 +51,7 @@ public:
             stopping_ = true;
         }
         wake_.notify_all();
-        if (decoder_.joinable()) decoder_.join();
+        if (decoder_) SDL_WaitThread(decoder_, nullptr);
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         if (music_) Mix_FreeMusic(music_);
@@ -154,7 +161,7 @@ private:
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (stopping_) return;
+            if (stopping_) break;
             const std::string path = queue_.front();
             queue_.pop_front();
             decoding_ = true;
@@ -241,7 +248,7 @@ private:
     std::map<std::string, std::vector<Request>> pending_;  // what starts once each is decoded
     bool decoding_ = false;
     bool stopping_ = false;
-    std::thread decoder_;  // last: started once the rest exists
+    SDL_Thread* decoder_ = nullptr;  // last: started once the rest exists
 };
 
 }  // namespace
