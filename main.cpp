@@ -23,7 +23,6 @@
 #include "engine/core/files.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
-#include "engine/core/picture_writer.h"
 #include "engine/core/random.h"
 #include "engine/core/runner.h"
 #include "engine/core/settings.h"
@@ -318,8 +317,6 @@ int main(int argc, char** argv) {
         services.renderer = win.renderer();
         // Every screen of a window is drawn: its pictures are decoded while it is built.
         qm::textures().setDecodeAhead(true);
-        // A photo's file is written beside the frames, not by one of them.
-        services.captureWriter = std::make_unique<qm::PictureWriter>();
         win.setHooks({[&app] { app.applicationDidEnterBackground(); },
                       [&app] { app.applicationWillEnterForeground(); }});
     }

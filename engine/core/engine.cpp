@@ -9,7 +9,6 @@
 #include "engine/audio/audio.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
-#include "engine/core/picture_writer.h"
 #include "engine/core/runner.h"
 #include "engine/core/settings.h"
 #include "engine/core/texture.h"
@@ -111,22 +110,10 @@ bool renderToFile(const std::string& path, bool sync) {
 void captureScreen(const std::string& filename, CaptureDone done) {
     const std::string path = files().getWritablePath() + "/" + filename;
     runner().afterDraw([path, filename, done] {
-        auto finished = [path, filename, done](bool ok) {
-            trace().emit("capture", {{"file", filename}, {"ok", ok}});
-            if (!ok) reportSaveFailure("capture", path);
-            if (done) done(ok, path);
-        };
-        PictureWriter* writer = engine().captureWriter.get();
-        if (!writer) return finished(renderToFile(path, true));
-        // Only the reading back stays in this frame; the encoding and the sync (tens of
-        // milliseconds) are the writer's.
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        if (!renderFrame(rgba, w, h)) return finished(false);
-        SceneRunner* r = &runner();
-        writer->write(path, std::move(rgba), w, h, true, [r, finished](bool ok) {
-            r->postToMainThread([finished, ok] { finished(ok); });
-        });
+        const bool ok = renderToFile(path, true);
+        trace().emit("capture", {{"file", filename}, {"ok", ok}});
+        if (!ok) reportSaveFailure("capture", path);
+        if (done) done(ok, path);
     });
 }
 

@@ -18,7 +18,6 @@ class TextureCache;
 class ActionManager;
 class AudioEngine;
 class RenderBackend;
-class PictureWriter;
 
 // The platform's answer to "open this address" (a browser, the store); the desktop one comes
 // with the Java-side stand-in.
@@ -35,11 +34,6 @@ struct EngineServices {
     std::unique_ptr<TextureCache> textures;
     std::unique_ptr<ActionManager> actions;
     std::unique_ptr<AudioEngine> audio;
-    // Where set (a window, whose frames must not wait for a file), captures are encoded and
-    // written on its thread; otherwise by the frame that takes them, as a headless run's
-    // virtual clock needs. Last of the services, so it finishes its files while the runner
-    // that hears of them still exists.
-    std::unique_ptr<PictureWriter> captureWriter;
     RenderBackend* renderer = nullptr;  // null while no picture can be made
     UrlOpener urlOpener;
     EngineServices();
@@ -66,8 +60,7 @@ AudioEngine& audio();
 // Opens an address through the platform (traced as `url`).
 void openURL(const std::string& url);
 // Captures the frame being drawn into `filename` in the writable directory, after this
-// frame's drawing; `done` runs on the main thread once the file is written (traced as
-// `capture`): in the same frame, or with a capture writer a later one.
+// frame's drawing; `done` runs on the main thread (traced as `capture`).
 void captureScreen(const std::string& filename, CaptureDone done);
 // Renders the current frame and reads it back as RGBA rows from the top; false when no picture
 // can be made.

@@ -32,29 +32,17 @@ void PictureWriter::start() {
 }
 
 void PictureWriter::write(std::string path, std::vector<uint8_t> rgba, int w, int h, long tag) {
-    enqueue({std::move(path), std::move(rgba), w, h, tag, false, nullptr});
-}
-
-void PictureWriter::write(std::string path, std::vector<uint8_t> rgba, int w, int h, bool sync,
-                          std::function<void(bool ok)> done) {
-    enqueue({std::move(path), std::move(rgba), w, h, 0, sync, std::move(done)});
-}
-
-void PictureWriter::enqueue(Job job) {
     if (!kThreads) {
-        const bool ok = encodePng(job.path, job.rgba, job.w, job.h, job.sync);
-        if (job.done) {
-            job.done(ok);
-        } else if (!ok) {
+        if (!encodePng(path, rgba, w, h)) {
             std::lock_guard<std::mutex> lock(mutex_);
-            failures_.push_back(job.tag);
+            failures_.push_back(tag);
         }
         return;
     }
     start();
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return queue_.size() < kMaxWaiting; });
-    queue_.push_back(std::move(job));
+    queue_.push_back({std::move(path), std::move(rgba), w, h, tag});
     changed_.notify_all();
 }
 
@@ -81,10 +69,9 @@ void PictureWriter::work() {
         busy_ = true;
         changed_.notify_all();
         lock.unlock();
-        const bool ok = encodePng(job.path, job.rgba, job.w, job.h, job.sync);
-        if (job.done) job.done(ok);
+        const bool ok = encodePng(job.path, job.rgba, job.w, job.h);
         lock.lock();
-        if (!ok && !job.done) failures_.push_back(job.tag);
+        if (!ok) failures_.push_back(job.tag);
         busy_ = false;
         changed_.notify_all();
     }

@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -25,10 +24,6 @@ public:
     void start();
     // Queues the picture for `path` (through encodePng); `tag` names it in failures().
     void write(std::string path, std::vector<uint8_t> rgba, int w, int h, long tag);
-    // Queues the picture for `path`, synced when `sync`; `done` gets the outcome on the
-    // writer's thread (on the caller's, at once, where there are no threads).
-    void write(std::string path, std::vector<uint8_t> rgba, int w, int h, bool sync,
-               std::function<void(bool ok)> done);
     // Waits until every picture handed over is written or has failed.
     void finish();
     // The tags of the pictures that could not be written so far, in order; taken once.
@@ -40,10 +35,7 @@ private:
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
         long tag = 0;
-        bool sync = false;
-        std::function<void(bool)> done;  // else a failure is kept under `tag`
     };
-    void enqueue(Job job);
     void work();
 
     std::mutex mutex_;

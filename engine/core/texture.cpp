@@ -77,33 +77,23 @@ struct Texture::DecodeJob {
     // Decodes unless someone else has started; then waits until the pixels are there.
     void run() {
         std::unique_lock<std::mutex> lock(mutex);
-        if (state == Queued) decode(lock);
+        if (state == Queued) {
+            state = Running;
+            lock.unlock();
+            const ImageDecoder decode = g_decoder;
+            std::vector<uint8_t> px;
+            int pw = 0, ph = 0;
+            const bool decoded = decode && decode(path, px, pw, ph);
+            if (decoded) bleedIntoTransparent(px, pw, ph);
+            lock.lock();
+            pixels = std::move(px);
+            w = pw;
+            h = ph;
+            ok = decoded;
+            state = Done;
+            done.notify_all();
+        }
         done.wait(lock, [this] { return state == Done; });
-    }
-    // Decodes if no one has started; never waits for another thread's decode.
-    bool runIfQueued() {
-        std::unique_lock<std::mutex> lock(mutex);
-        if (state != Queued) return false;
-        decode(lock);
-        return true;
-    }
-
-private:
-    void decode(std::unique_lock<std::mutex>& lock) {
-        state = Running;
-        lock.unlock();
-        const ImageDecoder decoder = g_decoder;
-        std::vector<uint8_t> px;
-        int pw = 0, ph = 0;
-        const bool decoded = decoder && decoder(path, px, pw, ph);
-        if (decoded) bleedIntoTransparent(px, pw, ph);
-        lock.lock();
-        pixels = std::move(px);
-        w = pw;
-        h = ph;
-        ok = decoded;
-        state = Done;
-        done.notify_all();
     }
 };
 
@@ -274,15 +264,15 @@ void TextureCache::startDecode(const std::shared_ptr<Texture>& tex) {
     auto job = std::make_shared<Texture::DecodeJob>();
     job->path = tex->path();
     tex->job_ = job;
-    // The main thread takes its share from the same queue (decodeSome), the only share
-    // without threads.
-    waiting_.push_back(tex);
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     const bool noThreads = true;  // a thread could not even start
 #else
     const bool noThreads = mainThreadOnly_;
 #endif
-    if (noThreads) return;
+    if (noThreads) {
+        waiting_.push_back(tex);
+        return;
+    }
     if (!workers_) workers_ = std::make_unique<Workers>(&runner());
     std::weak_ptr<Texture> weak = tex;
     workers_->submit(job, [this, weak, job] {
@@ -296,23 +286,14 @@ void TextureCache::startDecode(const std::shared_ptr<Texture>& tex) {
 size_t TextureCache::decodeSome(double budgetMs) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    const auto elapsedMs = [&start] {
-        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    };
+    const auto budget = std::chrono::duration<double, std::milli>(budgetMs);
     bool decodedOne = false;
-    while (!waiting_.empty() && (!decodedOne || elapsedMs() < budgetMs)) {
+    while (!waiting_.empty() && (!decodedOne || Clock::now() - start < budget)) {
         std::shared_ptr<Texture> t = waiting_.front().lock();
         waiting_.pop_front();
         if (!t || !t->job_) continue;  // gone, or drawn (and so decoded) already
-        // Beside workers the frame takes only what fits in what is left of its slice: a large
-        // picture would make the frame a slow one, and a worker decodes it anyway.
-        const double megapixels = double(t->width()) * double(t->height()) / 1e6;
-        if (workers_ && elapsedMs() + megapixels * msPerMegapixel_ > budgetMs) continue;
         auto job = t->job_;
-        const double before = elapsedMs();
-        if (!job->runIfQueued()) continue;  // a worker has it
-        if (megapixels > 0.01)
-            msPerMegapixel_ = 0.7 * msPerMegapixel_ + 0.3 * (elapsedMs() - before) / megapixels;
+        job->run();
         t->adopt(*job);
         ready_.push_back(t);
         decodedOne = true;
@@ -345,12 +326,6 @@ void TextureCache::removeAllTextures() {
     // Entries whose picture is gone are only names.
     for (auto it = letGo_.begin(); it != letGo_.end();)
         it = it->second.expired() ? letGo_.erase(it) : std::next(it);
-    waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(),
-                                  [](const std::weak_ptr<Texture>& w) {
-                                      const auto t = w.lock();
-                                      return !t || !t->job_;
-                                  }),
-                   waiting_.end());
 }
 
 bool TextureCache::holds(const Texture* tex) const {

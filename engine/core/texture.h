@@ -3,12 +3,11 @@
 // A texture knows its size from the PNG header at once. Its pixels are decoded when a back-end
 // first draws it, so a headless run that never draws decodes nothing; or, with the cache's
 // decode-ahead on (a window, where every screen is drawn), as soon as a screen asks for the
-// picture, on worker threads, while the screen is still being built (and while it fades in),
-// the main thread taking a few milliseconds' share of each drawn frame; without threads that
-// share is all. A worker's finished decode is handed to the main thread through the runner's
-// queue, and the picture joins the cache's list of pictures ready to go to the GPU, which a
-// back-end takes a few at a time. A back-end that keeps a picture on the GPU may release its
-// CPU pixels.
+// picture, on worker threads, while the screen is still being built. A finished decode is
+// handed to the main thread through the runner's queue, and the picture joins the cache's
+// list of pictures ready to go to the GPU, which a back-end takes a few at a time. Without
+// threads the main thread decodes the waiting pictures itself, a few milliseconds a frame. A
+// back-end that keeps a picture on the GPU may release its CPU pixels.
 #pragma once
 
 #include <cstdint>
@@ -110,13 +109,8 @@ public:
     // Decode ahead without threads (a browser build has none): the pictures wait in a queue
     // that decodeSome() works through on the main thread, a slice of each frame.
     void setDecodeOnMainThread(bool on) { mainThreadOnly_ = on; }
-    // Decodes waiting pictures no worker has taken, on the main thread, one after another,
-    // until `budgetMs` has passed: without workers at least one when any waits. With workers
-    // it is the main thread's share, so that a screen's pictures are ready by its first frame
-    // even when the workers, below the main thread's priority, get little of a busy machine;
-    // it then takes only pictures whose decode (judged by their size and the speed of the
-    // main thread's earlier decodes) fits in what is left of the budget. Returns how many are
-    // left in the queue.
+    // Decodes waiting pictures on the main thread, one after another, until `budgetMs` has
+    // passed: at least one when any waits. Returns how many are still waiting.
     size_t decodeSome(double budgetMs);
     // The next picture whose decode-ahead has finished and that still lives, or null.
     std::shared_ptr<Texture> nextReadyForUpload();
@@ -131,10 +125,9 @@ private:
     std::map<std::string, std::shared_ptr<Texture>> cache_;
     std::map<std::string, std::weak_ptr<Texture>> letGo_;  // dropped, maybe still shown
     std::deque<std::weak_ptr<Texture>> ready_;
-    std::deque<std::weak_ptr<Texture>> waiting_;  // decodes decodeSome() may take
+    std::deque<std::weak_ptr<Texture>> waiting_;  // decodes left to decodeSome()
     bool decodeAhead_ = false;
     bool mainThreadOnly_ = false;
-    double msPerMegapixel_ = 20;        // the main thread's decoding speed, learnt as it decodes
     std::unique_ptr<Workers> workers_;  // started on the first decode ahead
 };
 

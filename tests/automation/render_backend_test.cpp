@@ -5,7 +5,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
-#include "engine/core/picture_writer.h"
 #include "engine/core/runner.h"
 #include "engine/core/sprite.h"
 #include "engine/core/texture.h"
@@ -279,16 +278,15 @@ TEST_F(RenderTest, AFailedCaptureKeepsThePreviousOneWhole) {
     EXPECT_NE(events("save-failed")[0].find("\"what\":\"capture\""), std::string::npos);
 }
 
-// With a capture writer (a window) the frame only reads the picture back: the file is written on
-// the writer's thread and the level hears of it, good or failed, on the main thread later.
-TEST_F(RenderTest, ACaptureWriterWritesThePhotoOffTheFrame) {
+// The frame that takes a photo only reads the picture back: the file is written on another
+// thread and the level hears of it, good or failed, on the main thread at the next frame.
+TEST_F(RenderTest, APhotoIsWrittenOffTheFrameThatTakesIt) {
     Scene* scene = stage();
     scene->addChild(ColourBox::create(Size(960, 640), Color3B{40, 80, 120}));
     files().setWritablePath(dir_);
     const std::string photo = dir_ + "/GalleryImageName.png";
     for (const bool encoderWorks : {true, false}) {
         SCOPED_TRACE(encoderWorks ? "written" : "failed");
-        engine().captureWriter = std::make_unique<PictureWriter>();
         if (!encoderWorks) setImageEncoder(&writeHalfAndFail);
         int calls = 0;
         bool ok = !encoderWorks;
@@ -297,10 +295,8 @@ TEST_F(RenderTest, ACaptureWriterWritesThePhotoOffTheFrame) {
                       [&](bool done, const std::string& p) { ++calls, ok = done, path = p; });
         for (auto& task : runner().takeAfterDraw()) task();
         EXPECT_EQ(calls, 0);  // not within the frame that took it
-        engine().captureWriter->finish();
         runner().frame();
         installSdlImageCodec();
-        engine().captureWriter.reset();
         ASSERT_EQ(calls, 1);
         EXPECT_EQ(ok, encoderWorks);
         EXPECT_EQ(path, photo);

@@ -7,11 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
-#include <map>
-#include <mutex>
-#include <set>
 #include <thread>
 
 #include "engine/core/engine.h"
@@ -163,79 +159,6 @@ TEST_F(TextureTest, TheGpuKeepsThePictureAndTheCpuLetsGo) {
     EXPECT_TRUE(near(p.atDesign(300, 300), Color3B{250, 20, 120}));
     EXPECT_TRUE(near(p.atDesign(100, 100), Color3B{250, 20, 120}));
     EXPECT_FALSE(turned->getTexture()->pixelsReady());
-}
-
-// The main thread's share of the decoding and the workers' never hand one picture over twice,
-// whoever decodes it.
-TEST_F(TextureTest, TheMainThreadAndTheWorkersHandEachPictureOverOnce) {
-    textures().setDecodeAhead(true);
-    std::vector<std::shared_ptr<Texture>> texs;
-    for (int i = 0; i < 12; ++i)
-        texs.push_back(textures().addImage(
-            picture("m" + std::to_string(i), {uint8_t(20 * i), 5, 5}, 128, 128)));
-    EXPECT_EQ(textures().decodeSome(1000), 0u);
-    textures().finishDecodes();
-    for (int i = 0; i < 3; ++i) runner().frame();  // the workers' hand-overs arrive
-    std::multiset<std::string> ready;
-    while (auto t = textures().nextReadyForUpload()) ready.insert(t->name());
-    EXPECT_EQ(ready.size(), texs.size());
-    for (int i = 0; i < 12; ++i) {
-        EXPECT_EQ(ready.count(texs[i]->name()), 1u) << texs[i]->name();
-        EXPECT_EQ(first(*texs[i]), (Color3B{uint8_t(20 * i), 5, 5}));
-    }
-}
-
-// Which thread decoded each picture, noted by a decoder wrapped around the real one; workers
-// wait at the gate until it opens, so that the frame's slice meets pictures still queued.
-std::mutex g_decodedByMutex;
-std::condition_variable g_gateOpened;
-bool g_gateOpen = true;
-std::thread::id g_mainThread;
-std::map<std::string, std::thread::id> g_decodedBy;
-bool decodeNotingThread(const std::string& path, std::vector<uint8_t>& rgba, int& w, int& h) {
-    {
-        std::unique_lock<std::mutex> lock(g_decodedByMutex);
-        g_decodedBy[std::filesystem::path(path).filename().string()] = std::this_thread::get_id();
-        if (std::this_thread::get_id() != g_mainThread)
-            g_gateOpened.wait(lock, [] { return g_gateOpen; });
-    }
-    return sdlDecodeImage(path, rgba, w, h);
-}
-
-// Beside the workers, a frame's slice takes small pictures no worker has started, never one too
-// large for it (it would make a slow frame): that one is left to a worker (here, once the gate
-// opens, to whoever comes first).
-TEST_F(TextureTest, BesideWorkersTheFramesSliceLeavesLargePicturesToThem) {
-    std::vector<std::string> smallFiles;
-    for (int i = 0; i < 12; ++i)
-        smallFiles.push_back(picture("s" + std::to_string(i), {1, 2, 3}, 8, 8));
-    const std::string largeFile = picture("large", {9, 8, 7}, 1600, 1000);
-    setImageDecoder(&decodeNotingThread);  // after writing: writing installs the real codec
-    {
-        std::lock_guard<std::mutex> lock(g_decodedByMutex);
-        g_decodedBy.clear();
-        g_gateOpen = false;
-        g_mainThread = std::this_thread::get_id();
-    }
-    textures().setDecodeAhead(true);
-    std::vector<std::shared_ptr<Texture>> small;
-    for (const auto& f : smallFiles) small.push_back(textures().addImage(f));
-    auto large = textures().addImage(largeFile);
-    textures().decodeSome(4);
-    {
-        std::lock_guard<std::mutex> lock(g_decodedByMutex);
-        const auto largeBy = g_decodedBy.find(large->name());  // a worker may be at it
-        EXPECT_TRUE(largeBy == g_decodedBy.end() || largeBy->second != g_mainThread)
-            << "the frame decoded the large picture";
-        size_t byMain = 0;
-        for (const auto& [name, id] : g_decodedBy) byMain += id == g_mainThread;
-        EXPECT_GT(byMain, 0u) << "the frame took no small picture";
-        g_gateOpen = true;
-    }
-    g_gateOpened.notify_all();
-    textures().finishDecodes();
-    installSdlImageCodec();
-    EXPECT_EQ(first(*large), (Color3B{9, 8, 7}));
 }
 
 // A back-end that only notes which pictures it is told to forget.
