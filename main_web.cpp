@@ -35,6 +35,7 @@
 #include "engine/core/random.h"
 #include "engine/core/runner.h"
 #include "engine/core/settings.h"
+#include "engine/core/texture.h"
 #include "engine/core/trace.h"
 #include "engine/net/http.h"
 #include "engine/platform/desktop/java_side.h"
@@ -197,6 +198,10 @@ bool begin() {
             return false;
         }
         services.renderer = g.win.renderer();
+        // Every screen is drawn, so its pictures are decoded while it is built; the page has
+        // no threads, so each frame decodes a slice of them.
+        qm::textures().setDecodeOnMainThread(true);
+        qm::textures().setDecodeAhead(true);
         g.win.setHooks({[] { game->app.applicationDidEnterBackground(); },
                         [] { game->app.applicationWillEnterForeground(); }});
         // A hidden tab gets no more frames, so the window's own hidden event would wait for

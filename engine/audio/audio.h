@@ -11,6 +11,7 @@
 //   the screen); calls in between still start sounds, which play once resumed.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,10 @@ public:
     // Holds every sound where it is (the game is off the screen), and lets it go on.
     virtual void pauseAll() {}
     virtual void resumeAll() {}
+    // The bytes of decoded effects the back-end keeps for playing again.
+    virtual size_t decodedEffectBytes() const { return 0; }
+    // Waits until every effect asked for so far is decoded (and started, unless stopped).
+    virtual void finishDecodes() {}
 };
 
 class AudioEngine {

@@ -3,6 +3,7 @@
 #include "engine/actions/action.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
+#include "engine/core/texture.h"
 #include "engine/core/trace.h"
 #include "engine/input/events.h"
 #include "engine/render/draw_list.h"
@@ -63,6 +64,20 @@ void SceneRunner::finishFade() {
     }
 }
 
+void SceneRunner::letGoOfOutgoingPictures() {
+    fade_.outgoingLetGo = true;
+    RenderBackend* backend = engine().renderer;
+    if (!backend || !fade_.outgoing) return;
+    DrawList old;
+    fade_.outgoing->visit(old, Affine::identity(), 255);
+    for (const Batch& b : old.batches) {
+        // A picture the new screen asked for is in the cache, and stays.
+        if (!b.texture || textures().holds(b.texture)) continue;
+        backend->forgetTexture(b.texture);
+        const_cast<Texture*>(b.texture)->releasePixels();
+    }
+}
+
 void SceneRunner::postToMainThread(std::function<void()> task) {
     std::lock_guard<std::mutex> lock(queueMutex_);
     queue_.push_back(std::move(task));
@@ -120,6 +135,7 @@ void SceneRunner::render(DrawList& list) {
             black = float(fade_.elapsed / half);
         } else {
             black = float(1 - (fade_.elapsed - half) / half);
+            if (!fade_.outgoingLetGo) letGoOfOutgoingPictures();
         }
     }
     if (shown) shown->visit(list, Affine::identity(), 255);

@@ -8,7 +8,10 @@
 // - replaceScene(scene, d): the new scene is built by the caller, enters the stage at once
 //   (its actions start), the picture fades through black over d (the old scene to black in
 //   the first half, the new one from black in the second), the old scene leaves and is
-//   destroyed at the end, then the new scene's onEnterTransitionDidFinish runs. Touches are
+//   destroyed at the end, then the new scene's onEnterTransitionDidFinish runs. From the
+//   second half on, the GPU copies and pixels of the pictures only the old scene shows are let
+//   go (it is not drawn again), so the two screens' pictures are not held together for
+//   the rest of the fade. Touches are
 //   not delivered during a fade. A change asked for during a fade finishes the running fade
 //   first. d = 0 swaps at once.
 // - The first scene (runWithScene) enters without a fade; its onEnterTransitionDidFinish runs
@@ -95,6 +98,7 @@ public:
 
 private:
     void finishFade();
+    void letGoOfOutgoingPictures();
 
     Size design_{kDesignWidth, kDesignHeight};
     int windowW_ = 960, windowH_ = 640;
@@ -110,7 +114,8 @@ private:
         ScenePtr outgoing;
         float duration = 0;
         double elapsed = 0;
-        uint64_t startFrame = 0;  // the fade advances from the frame after it began
+        uint64_t startFrame = 0;     // the fade advances from the frame after it began
+        bool outgoingLetGo = false;  // its pictures left the GPU once it was no longer shown
     } fade_;
     std::string sceneChangeAsked_;
     std::mutex queueMutex_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -260,10 +261,19 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
 
 void TextureCache::startDecode(const std::shared_ptr<Texture>& tex) {
     if (tex->decoded_ || tex->job_) return;
-    if (!workers_) workers_ = std::make_unique<Workers>(&runner());
     auto job = std::make_shared<Texture::DecodeJob>();
     job->path = tex->path();
     tex->job_ = job;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    const bool noThreads = true;  // a thread could not even start
+#else
+    const bool noThreads = mainThreadOnly_;
+#endif
+    if (noThreads) {
+        waiting_.push_back(tex);
+        return;
+    }
+    if (!workers_) workers_ = std::make_unique<Workers>(&runner());
     std::weak_ptr<Texture> weak = tex;
     workers_->submit(job, [this, weak, job] {
         std::shared_ptr<Texture> t = weak.lock();
@@ -271,6 +281,24 @@ void TextureCache::startDecode(const std::shared_ptr<Texture>& tex) {
         t->adopt(*job);
         ready_.push_back(t);
     });
+}
+
+size_t TextureCache::decodeSome(double budgetMs) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto budget = std::chrono::duration<double, std::milli>(budgetMs);
+    bool decodedOne = false;
+    while (!waiting_.empty() && (!decodedOne || Clock::now() - start < budget)) {
+        std::shared_ptr<Texture> t = waiting_.front().lock();
+        waiting_.pop_front();
+        if (!t || !t->job_) continue;  // gone, or drawn (and so decoded) already
+        auto job = t->job_;
+        job->run();
+        t->adopt(*job);
+        ready_.push_back(t);
+        decodedOne = true;
+    }
+    return waiting_.size();
 }
 
 std::shared_ptr<Texture> TextureCache::nextReadyForUpload() {
@@ -298,6 +326,11 @@ void TextureCache::removeAllTextures() {
     // Entries whose picture is gone are only names.
     for (auto it = letGo_.begin(); it != letGo_.end();)
         it = it->second.expired() ? letGo_.erase(it) : std::next(it);
+}
+
+bool TextureCache::holds(const Texture* tex) const {
+    const auto it = cache_.find(tex->name());
+    return it != cache_.end() && it->second.get() == tex;
 }
 
 void TextureCache::removeTextureForKey(const std::string& name) {

@@ -5,8 +5,9 @@
 // decode-ahead on (a window, where every screen is drawn), as soon as a screen asks for the
 // picture, on worker threads, while the screen is still being built. A finished decode is
 // handed to the main thread through the runner's queue, and the picture joins the cache's
-// list of pictures ready to go to the GPU, which a back-end takes a few at a time. A back-end
-// that keeps a picture on the GPU may release its CPU pixels.
+// list of pictures ready to go to the GPU, which a back-end takes a few at a time. Without
+// threads the main thread decodes the waiting pictures itself, a few milliseconds a frame. A
+// back-end that keeps a picture on the GPU may release its CPU pixels.
 #pragma once
 
 #include <cstdint>
@@ -99,10 +100,18 @@ public:
     // Forgets one picture, so that a file rewritten on disk (a capture) is read anew.
     void removeTextureForKey(const std::string& name);
     size_t size() const { return cache_.size(); }
+    // Whether the cache holds this very picture (a screen asked for it since the last purge).
+    bool holds(const Texture* tex) const;
 
     // Decode new pictures ahead on worker threads (off: on first draw).
     void setDecodeAhead(bool on) { decodeAhead_ = on; }
     bool decodeAhead() const { return decodeAhead_; }
+    // Decode ahead without threads (a browser build has none): the pictures wait in a queue
+    // that decodeSome() works through on the main thread, a slice of each frame.
+    void setDecodeOnMainThread(bool on) { mainThreadOnly_ = on; }
+    // Decodes waiting pictures on the main thread, one after another, until `budgetMs` has
+    // passed: at least one when any waits. Returns how many are still waiting.
+    size_t decodeSome(double budgetMs);
     // The next picture whose decode-ahead has finished and that still lives, or null.
     std::shared_ptr<Texture> nextReadyForUpload();
     // Waits for every decode handed to the workers and hands it over (tests, benchmarks).
@@ -116,7 +125,9 @@ private:
     std::map<std::string, std::shared_ptr<Texture>> cache_;
     std::map<std::string, std::weak_ptr<Texture>> letGo_;  // dropped, maybe still shown
     std::deque<std::weak_ptr<Texture>> ready_;
+    std::deque<std::weak_ptr<Texture>> waiting_;  // decodes left to decodeSome()
     bool decodeAhead_ = false;
+    bool mainThreadOnly_ = false;
     std::unique_ptr<Workers> workers_;  // started on the first decode ahead
 };
 

@@ -1,12 +1,15 @@
 // The audio engine: what is traced, what reaches the back-end, and missing files.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "engine/audio/audio.h"
 #include "engine/core/files.h"
 #include "engine/core/trace.h"
 #include "engine/platform/headless/audio_silent.h"
+#include "engine/platform/sdl/audio_mixer.h"
 #include "tests/support/test_support.h"
 
 namespace qm {
@@ -103,6 +106,74 @@ TEST_F(AudioTest, TracedWithTheSilentBackendOrNone) {
     audio().stopAllEffects();
     EXPECT_EQ(events("effect").size(), 2u);
     EXPECT_EQ(events("stop-effects").size(), 1u);
+}
+
+// A WAV of silence in the device's own format (44.1 kHz, 16-bit stereo): its decoded size is
+// its data, 176,400 bytes a second.
+void writeWav(const std::string& path, uint32_t dataBytes) {
+    std::ofstream f(path, std::ios::binary);
+    const auto u32 = [&f](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    const auto u16 = [&f](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f << "RIFF";
+    u32(36 + dataBytes);
+    f << "WAVEfmt ";
+    u32(16), u16(1), u16(2), u32(44100), u32(44100 * 4), u16(4), u16(16);
+    f << "data";
+    u32(dataBytes);
+    f << std::string(dataBytes, '\0');
+}
+
+// SDL's dummy audio driver while it lives: the mixer opens a device that plays into nothing.
+struct DummyDevice {
+    DummyDevice() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    ~DummyDevice() { unsetenv("SDL_AUDIODRIVER"); }
+};
+
+// The voices of a whole game decoded are 70 MB: the mixer keeps only the latest few, and never
+// lets go of one that is playing.
+TEST_F(AudioTest, TheMixerKeepsDecodedEffectsUnderTheirCapAndNeverOneThatPlays) {
+    DummyDevice device;
+    std::unique_ptr<AudioBackend> mixer = makeMixerAudioBackend();
+    ASSERT_TRUE(mixer) << "no dummy audio device";
+    const std::string dir = tempDir();
+    constexpr uint32_t kSecond = 176400, kLoop = kSecond / 2;
+    writeWav(dir + "/loop.wav", kLoop);
+    mixer->playEffect(1, dir + "/loop.wav", true, 1, 0, 1);
+    const size_t voices = kDecodedEffectsCap / kSecond + 10;
+    for (size_t i = 0; i < voices; ++i) {
+        const std::string voice = dir + "/voice" + std::to_string(i) + ".wav";
+        writeWav(voice, kSecond);
+        mixer->playEffect(unsigned(2 + i), voice, false, 1, 0, 1);
+        ASSERT_LE(mixer->decodedEffectBytes(), kDecodedEffectsCap);
+    }
+    mixer->finishDecodes();
+    ASSERT_LE(mixer->decodedEffectBytes(), kDecodedEffectsCap);
+    // The loop has a length of its own: what is kept holds it beside whole seconds.
+    const size_t kept = mixer->decodedEffectBytes();
+    EXPECT_GE(kept, kDecodedEffectsCap - kSecond);
+    EXPECT_EQ((kept - kLoop) % kSecond, 0u) << "the looping effect was let go";
+}
+
+// Effects are decoded beside the frames: one stopped before its decode ends never starts, the
+// others start when decoded.
+TEST_F(AudioTest, TheMixerStartsEffectsOnceDecodedUnlessStoppedBefore) {
+    DummyDevice device;
+    std::unique_ptr<AudioBackend> mixer = makeMixerAudioBackend();
+    ASSERT_TRUE(mixer) << "no dummy audio device";
+    const std::string dir = tempDir();
+    writeWav(dir + "/long.wav", 176400 * 20);
+    mixer->playEffect(1, dir + "/long.wav", false, 1, 0, 1);
+    mixer->stopEffect(1);
+    mixer->finishDecodes();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    mixer->playEffect(3, dir + "/long.wav", false, 1, 0, 1);  // decoded: starts at once
+    mixer->playEffect(4, dir + "/long.wav", true, 1, 0, 1);
+    mixer->finishDecodes();
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    mixer->stopEffect(3);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    mixer->stopAllEffects();
+    EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
 }  // namespace

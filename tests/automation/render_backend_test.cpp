@@ -279,5 +279,42 @@ TEST_F(RenderTest, AFailedCaptureKeepsThePreviousOneWhole) {
     EXPECT_NE(events("save-failed")[0].find("\"what\":\"capture\""), std::string::npos);
 }
 
+// The frame that takes a photo only reads the picture back: the file is written on another
+// thread and the level hears of it, good or failed, on the main thread at the next frame.
+TEST_F(RenderTest, APhotoIsWrittenOffTheFrameThatTakesIt) {
+    Scene* scene = stage();
+    scene->addChild(ColourBox::create(Size(960, 640), Color3B{40, 80, 120}));
+    files().setWritablePath(dir_);
+    const std::string photo = dir_ + "/GalleryImageName.png";
+    for (const bool encoderWorks : {true, false}) {
+        SCOPED_TRACE(encoderWorks ? "written" : "failed");
+        if (!encoderWorks) setImageEncoder(&writeHalfAndFail);
+        int calls = 0;
+        bool ok = !encoderWorks;
+        std::string path;
+        captureScreen("GalleryImageName.png",
+                      [&](bool done, const std::string& p) { ++calls, ok = done, path = p; });
+        for (auto& task : runner().takeAfterDraw()) task();
+        EXPECT_EQ(calls, 0);  // not within the frame that took it
+        runner().frame();
+        installSdlImageCodec();
+        ASSERT_EQ(calls, 1);
+        EXPECT_EQ(ok, encoderWorks);
+        EXPECT_EQ(path, photo);
+        EXPECT_FALSE(Files::isFile(photo + ".part"));
+        const auto traced = events("capture");
+        ASSERT_FALSE(traced.empty());
+        EXPECT_NE(traced.back().find(encoderWorks ? "\"ok\":true" : "\"ok\":false"),
+                  std::string::npos);
+        if (encoderWorks) {
+            Picture p;
+            ASSERT_TRUE(p.load(photo));
+            EXPECT_TRUE(near(p.atDesign(10, 10), Color3B{40, 80, 120}));
+        } else {
+            EXPECT_EQ(events("save-failed").size(), 1u);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qm::test

@@ -161,6 +161,79 @@ TEST_F(TextureTest, TheGpuKeepsThePictureAndTheCpuLetsGo) {
     EXPECT_FALSE(turned->getTexture()->pixelsReady());
 }
 
+// A back-end that only notes which pictures it is told to forget.
+class ForgettingBackend : public RenderBackend {
+public:
+    void drawFrame(const DrawList&) override {}
+    void present() override {}
+    bool readPixels(std::vector<uint8_t>&, int&, int&) override { return false; }
+    void forgetTexture(const Texture* tex) override { forgotten.insert(tex->name()); }
+    std::set<std::string> forgotten;
+};
+
+// Once a fade has passed its middle the old screen is not drawn again: the pictures only it
+// shows leave the GPU and the CPU then, not with it at the end; one the new screen asked for
+// again stays.
+TEST_F(TextureTest, TheLeavingScreensOwnPicturesGoAtTheMiddleOfTheFade) {
+    ForgettingBackend backend;
+    engine().renderer = &backend;
+    const std::string own = picture("own", {10, 20, 30}), shared = picture("both", {40, 50, 60});
+    auto old = Scene::create();
+    auto ownSprite = Sprite::create(own);
+    old->addChild(ownSprite);
+    old->addChild(Sprite::create(shared));
+    runner().runWithScene(old);
+    DrawList list;
+    runner().frame();
+    runner().render(list);
+    ownSprite->getTexture()->pixels();  // as drawing it does
+    ASSERT_TRUE(ownSprite->getTexture()->pixelsReady());
+
+    textures().removeAllTextures();  // as each screen starts
+    auto next = Scene::create();
+    next->addChild(Sprite::create(shared));
+    runner().replaceScene(next, 1.0f);
+    for (int i = 0; i < 29; ++i) {  // the first half: the old screen fades out
+        runner().frame();
+        runner().render(list);
+    }
+    EXPECT_TRUE(backend.forgotten.empty());
+    for (int i = 0; i < 2; ++i) {  // past the middle
+        runner().frame();
+        runner().render(list);
+    }
+    EXPECT_EQ(backend.forgotten, std::set<std::string>{own});
+    EXPECT_FALSE(ownSprite->getTexture()->pixelsReady());
+    for (int i = 0; i < 40; ++i) runner().frame();
+    EXPECT_FALSE(runner().isInTransition());
+    EXPECT_EQ(backend.forgotten, std::set<std::string>{own});  // the new screen's stays
+    engine().renderer = nullptr;
+}
+
+// Without threads (the browser) the pictures a screen asks for wait, and each frame decodes a
+// slice of them; one drawn before its turn is decoded on the spot, and one let go is skipped.
+TEST_F(TextureTest, WithoutThreadsFramesDecodeTheWaitingPicturesInSlices) {
+    textures().setDecodeOnMainThread(true);
+    textures().setDecodeAhead(true);
+    const Color3B colours[] = {{200, 10, 10}, {10, 200, 10}, {10, 10, 200}, {90, 90, 9}};
+    std::vector<std::shared_ptr<Texture>> texs;
+    for (int i = 0; i < 4; ++i)
+        texs.push_back(textures().addImage(picture("s" + std::to_string(i), colours[i])));
+    for (auto& t : texs) EXPECT_FALSE(t->pixelsReady());
+    EXPECT_EQ(textures().decodeSome(0), 3u);  // no time left: still one
+    EXPECT_TRUE(texs[0]->pixelsReady());
+    EXPECT_FALSE(texs[1]->pixelsReady());
+    EXPECT_EQ(first(*texs[2]), colours[2]);  // drawn before its turn
+    texs[3].reset();
+    textures().removeAllTextures();  // its screen has gone
+    EXPECT_EQ(textures().decodeSome(1000), 0u);
+    EXPECT_EQ(first(*texs[0]), colours[0]);
+    EXPECT_EQ(first(*texs[1]), colours[1]);
+    std::vector<std::string> ready;
+    while (auto t = textures().nextReadyForUpload()) ready.push_back(t->name());
+    EXPECT_EQ(ready, (std::vector<std::string>{texs[0]->name(), texs[1]->name()}));
+}
+
 TEST_F(TextureTest, PicturesDecodedAheadReachTheGpuBeforeTheyAreDrawn) {
     engine().renderer = &offscreen_;
     ASSERT_TRUE(offscreen_.start()) << offscreen_.error();

@@ -8,13 +8,15 @@ a script, for one or more builds of the game side by side with the bare SDL2 win
 idle: for the main menu, the map and level 1 waiting for a tap, the CPU the process used over
 10 s (as % of one core) after 6 s of settling (the privacy notice closed), and its peak memory; the bare window
 the same way. frames: the script played in a window with --frame-times: the worst frame, the
-frames over 20 ms, the average frame, and the resident memory at each screen's arrival (from
-the trace) and the peak. Medians of --runs runs. Needs Xvfb (Debian: xvfb).
+frames over 20 ms, the average frame, and the resident memory and the peak so far at each screen's
+arrival (from the trace) and the peak; --over MS lists the slower frames, --keep DIR keeps the run's frame
+times and trace. Medians of --runs runs. Needs Xvfb (Debian: xvfb).
 """
 
 import argparse
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -39,16 +41,18 @@ IDLE = {
 
 class Xvfb:
     def __enter__(self):
-        for n in range(91, 140):
-            if not os.path.exists("/tmp/.X11-unix/X%d" % n) and not os.path.exists("/tmp/.X%d-lock" % n):
-                self.display = ":%d" % n
-                break
-        self.proc = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+        # Xvfb picks a free display itself and names it on the pipe, so that runs started side
+        # by side never share (and tear down) one server.
+        rfd, wfd = os.pipe()
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1280x800x24",
+                                      "-nolisten", "tcp"], pass_fds=(wfd,),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if os.path.exists("/tmp/.X11-unix/X%s" % self.display[1:]):
-                break
-            time.sleep(0.05)
+        os.close(wfd)
+        with os.fdopen(rfd) as f:
+            number = f.readline().strip()
+        if not number:
+            raise SystemExit("Xvfb did not start")
+        self.display = ":" + number
         time.sleep(0.3)
         return self
 
@@ -135,22 +139,35 @@ def idle_bare(bare, cores, env):
         proc.wait()
 
 
-def frames_run(game, content, script, cores, env):
+def frames_run(game, content, script, cores, env, keep=""):
     with tempfile.TemporaryDirectory() as work:
         times = os.path.join(work, "frames.tsv")
         trace = os.path.join(work, "trace.jsonl")
         env = dict(env, QM_PICTURES_DIR=os.path.join(work, "pictures"))
         proc = launch(game_cmd(game, content, script, work, ["--frame-times", times]), cores, env)
-        seen, marks, peak = 0, [], 0.0
+        # Read on from where the last look ended: reading the whole trace every time cost the
+        # measuring script a third of a core by the end of the whole game.
+        offset, partial, marks, peak = 0, b"", [], 0.0
         while proc.poll() is None:
-            events = trace_events(trace)
-            for e in events[seen:]:
+            try:
+                with open(trace, "rb") as f:
+                    f.seek(offset)
+                    chunk = f.read()
+                    offset += len(chunk)
+            except FileNotFoundError:
+                chunk = b""
+            lines = (partial + chunk).split(b"\n")
+            partial = lines.pop()  # a line still being written
+            for line in lines:
+                if b'"entered"' not in line:
+                    continue
+                e = json.loads(line)
                 if e.get("ev") == "entered":
                     try:
-                        marks.append((e["screen"], e["t"], status_kb(proc.pid, "VmRSS") / 1024.0))
+                        marks.append((e["screen"], e["t"], status_kb(proc.pid, "VmRSS") / 1024.0,
+                                      status_kb(proc.pid, "VmHWM") / 1024.0))
                     except (FileNotFoundError, ProcessLookupError):
                         pass
-            seen = len(events)
             try:
                 peak = max(peak, status_kb(proc.pid, "VmHWM") / 1024.0)
             except (FileNotFoundError, ProcessLookupError):
@@ -158,6 +175,10 @@ def frames_run(game, content, script, cores, env):
             time.sleep(0.02)
         if proc.returncode != 0:
             raise SystemExit("the game failed:\n" + proc.stderr.read().decode(errors="replace"))
+        if keep:
+            os.makedirs(keep, exist_ok=True)
+            for name in ("frames.tsv", "trace.jsonl"):
+                shutil.copy(os.path.join(work, name), os.path.join(keep, name))
         rows = []
         with open(times) as f:
             for line in f:
@@ -169,7 +190,8 @@ def frames_run(game, content, script, cores, env):
         body = rows[2:]
         worst = max(body, key=lambda r: r[1])
         return {"frames": len(rows), "over20": sum(1 for r in body if r[1] > 20),
-                "worst": worst, "mean": statistics.mean(r[1] for r in body), "peak": peak, "marks": marks}
+                "worst": worst, "mean": statistics.mean(r[1] for r in body), "peak": peak, "marks": marks,
+                "slow": body}
 
 
 def main():
@@ -182,6 +204,9 @@ def main():
     ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--script", default=os.path.join(ROOT, "tests/scenarios/whole_game.script"))
     ap.add_argument("--screens", default="menu,map,level1-book")
+    ap.add_argument("--keep", default="", help="frames: keep the frame times and trace in this folder")
+    ap.add_argument("--over", type=float, default=0,
+                    help="frames: list every frame slower than this many ms")
     a = ap.parse_args()
     games = a.game or [os.path.join(ROOT, "build/default/quillmoor")]
     with Xvfb() as x:
@@ -200,14 +225,23 @@ def main():
                                                         statistics.median(r[1] for r in runs)))
                     sys.stdout.flush()
         else:
+            # The yardstick for memory: the bare window's peak under the same conditions.
+            bare = idle_bare(a.bare, a.cores, env)[1]
+            print("bare window (%s): peak %.1f MB" % (label, bare))
             for game in games:
-                r = frames_run(game, a.content, a.script, a.cores, env)
+                r = frames_run(game, a.content, a.script, a.cores, env, a.keep)
                 w = r["worst"]
                 print("%s (%s): %d frames, %d over 20 ms, mean %.2f ms, worst %.1f ms at t=%.2f "
                       "(update %s, draw %s, present %s, %s), peak %.1f MB" %
                       (game, label, r["frames"], r["over20"], r["mean"], w[1], w[0], w[2], w[3], w[4], w[5], r["peak"]))
-                for screen, t, rss in r["marks"]:
-                    print("    entered %-32s t=%8.2f  RSS %.1f MB" % (screen, t, rss))
+                print("    peak over the bare window: %+.1f MB" % (r["peak"] - bare))
+                for screen, t, rss, hwm in r["marks"]:
+                    print("    entered %-32s t=%8.2f  RSS %.1f MB, peak so far %.1f MB (%+.1f)" %
+                          (screen, t, rss, hwm, hwm - bare))
+                if a.over:
+                    for row in r["slow"]:
+                        if row[1] > a.over:
+                            print("    slow frame t=%8.2f %.1f ms (update %s, draw %s, present %s, %s)" % row)
                 sys.stdout.flush()
     return 0
 

@@ -5,9 +5,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
+#include <deque>
+#include <iterator>
 #include <map>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -15,14 +21,42 @@ namespace qm {
 
 namespace {
 
+// A browser build without threads decodes an effect where it is asked for.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kDecodeThread = false;
+#else
+constexpr bool kDecodeThread = true;
+#endif
+
+// Effects not decoded yet are decoded on a thread of their own (a voice of a few seconds takes
+// 15-25 ms, which the frame that asked for it used to pay) and start as soon as they are: a frame
+// or two later. The thread starts them itself; SDL_mixer's calls lock the mixing, and `mutex_`
+// guards this back-end's own lists.
 class MixerAudioBackend : public AudioBackend {
 public:
+    MixerAudioBackend() {
+        // An SDL thread: SDL keeps its error message per thread and frees it with the threads
+        // it starts.
+        if (kDecodeThread)
+            decoder_ = SDL_CreateThread(
+                [](void* self) {
+                    static_cast<MixerAudioBackend*>(self)->decodeLoop();
+                    return 0;
+                },
+                "effect decoder", this);
+    }
     ~MixerAudioBackend() override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (decoder_) SDL_WaitThread(decoder_, nullptr);
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         if (music_) Mix_FreeMusic(music_);
         for (auto& c : chunks_)
-            if (c.second) Mix_FreeChunk(c.second);
+            if (c.second.chunk) Mix_FreeChunk(c.second.chunk);
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -49,22 +83,40 @@ public:
 
     void playEffect(unsigned id, const std::string& path, bool loop, float /*pitch*/, float pan,
                     float gain) override {
-        Mix_Chunk* chunk = load(path);
-        if (!chunk) return;
-        const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-        if (channel < 0) return;  // every channel busy: this effect is dropped
-        playing_[channel] = {id, chunk};
-        if (paused_) Mix_Pause(channel);
-        Mix_Volume(channel, int(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
-        const float p = std::clamp(pan, -1.0f, 1.0f);
-        const Uint8 left = Uint8(255 * (p > 0 ? 1 - p : 1.0f));
-        const Uint8 right = Uint8(255 * (p < 0 ? 1 + p : 1.0f));
-        Mix_SetPanning(channel, left, right);
+        std::unique_lock<std::mutex> lock(mutex_);
+        const Request r{id, loop, pan, gain};
+        if (!kDecodeThread) {
+            lock.unlock();
+            Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+            lock.lock();
+            store(path, c);
+            start(c, r);
+            return;
+        }
+        auto it = chunks_.find(path);
+        if (it != chunks_.end()) {
+            it->second.lastUse = ++uses_;
+            start(it->second.chunk, r);
+            return;
+        }
+        auto& waiting = pending_[path];
+        if (waiting.empty()) queue_.push_back(path);
+        waiting.push_back(r);
+        wake_.notify_all();
     }
 
-    void stopAllEffects() override { Mix_HaltChannel(-1); }
+    void stopAllEffects() override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& [path, waiting] : pending_) waiting.clear();  // decoded, they start nothing
+        Mix_HaltChannel(-1);
+    }
 
     void stopEffect(unsigned id) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& [path, waiting] : pending_)
+            waiting.erase(std::remove_if(waiting.begin(), waiting.end(),
+                                         [id](const Request& r) { return r.id == id; }),
+                          waiting.end());
         for (auto& [channel, what] : playing_) {
             // A channel that has moved on to another effect keeps playing it.
             if (what.first == id && Mix_Playing(channel) && Mix_GetChunk(channel) == what.second) {
@@ -75,32 +127,128 @@ public:
     }
 
     void pauseAll() override {
+        std::lock_guard<std::mutex> lock(mutex_);
         paused_ = true;
         Mix_Pause(-1);
         Mix_PauseMusic();
     }
 
     void resumeAll() override {
+        std::lock_guard<std::mutex> lock(mutex_);
         paused_ = false;
         Mix_Resume(-1);
         Mix_ResumeMusic();
     }
 
-private:
-    Mix_Chunk* load(const std::string& path) {
-        auto it = chunks_.find(path);
-        if (it != chunks_.end()) return it->second;
-        Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-        if (!c) log("audio: cannot load effect \"%s\": %s", path.c_str(), Mix_GetError());
-        chunks_[path] = c;  // a file that failed is not tried again
-        return c;
+    size_t decodedEffectBytes() const override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return cachedBytes_;
     }
 
+    void finishDecodes() override {
+        std::unique_lock<std::mutex> lock(mutex_);
+        idle_.wait(lock, [this] { return queue_.empty() && !decoding_; });
+    }
+
+private:
+    struct Request {
+        unsigned id;
+        bool loop;
+        float pan, gain;
+    };
+
+    void decodeLoop() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) break;
+            const std::string path = queue_.front();
+            queue_.pop_front();
+            decoding_ = true;
+            lock.unlock();
+            Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+            lock.lock();
+            decoding_ = false;
+            store(path, c);
+            auto waiting = pending_.find(path);
+            if (waiting != pending_.end()) {
+                for (const Request& r : waiting->second) start(c, r);
+                pending_.erase(waiting);
+            }
+            idle_.notify_all();
+        }
+    }
+
+    // Keeps a decoded effect (or the failure, which is not tried again). Under mutex_.
+    void store(const std::string& path, Mix_Chunk* c) {
+        if (!c) log("audio: cannot load effect \"%s\": %s", path.c_str(), Mix_GetError());
+        chunks_[path] = {c, ++uses_};
+        if (c) {
+            cachedBytes_ += c->alen;
+            trim(c);
+        }
+    }
+
+    // Under mutex_.
+    void start(Mix_Chunk* chunk, const Request& r) {
+        if (!chunk) return;
+        const int channel = Mix_PlayChannel(-1, chunk, r.loop ? -1 : 0);
+        if (channel < 0) return;  // every channel busy: this effect is dropped
+        playing_[channel] = {r.id, chunk};
+        if (paused_) Mix_Pause(channel);
+        Mix_Volume(channel, int(std::clamp(r.gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+        const float p = std::clamp(r.pan, -1.0f, 1.0f);
+        const Uint8 left = Uint8(255 * (p > 0 ? 1 - p : 1.0f));
+        const Uint8 right = Uint8(255 * (p < 0 ? 1 + p : 1.0f));
+        Mix_SetPanning(channel, left, right);
+    }
+
+    bool isPlaying(const Mix_Chunk* c) const {
+        for (const auto& [channel, what] : playing_)
+            if (what.second == c && Mix_Playing(channel) && Mix_GetChunk(channel) == c) return true;
+        return false;
+    }
+
+    // Past the cap, the effects heard longest ago that are not playing go, so that the voices
+    // of earlier levels do not pile up over the game.
+    void trim(const Mix_Chunk* keep) {
+        while (cachedBytes_ > kDecodedEffectsCap) {
+            auto oldest = chunks_.end();
+            for (auto it = chunks_.begin(); it != chunks_.end(); ++it) {
+                Mix_Chunk* c = it->second.chunk;
+                if (!c || c == keep || isPlaying(c)) continue;
+                if (oldest == chunks_.end() || it->second.lastUse < oldest->second.lastUse)
+                    oldest = it;
+            }
+            if (oldest == chunks_.end()) return;  // all of it is playing
+            Mix_Chunk* c = oldest->second.chunk;
+            for (auto p = playing_.begin(); p != playing_.end();)
+                p = p->second.second == c ? playing_.erase(p) : std::next(p);
+            cachedBytes_ -= c->alen;
+            Mix_FreeChunk(c);
+            chunks_.erase(oldest);
+        }
+    }
+
+    struct Cached {
+        Mix_Chunk* chunk;
+        uint64_t lastUse;
+    };
     std::map<int, std::pair<unsigned, Mix_Chunk*>> playing_;  // by channel: its last effect
     Mix_Music* music_ = nullptr;
     int volume_ = MIX_MAX_VOLUME;
     bool paused_ = false;
-    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<std::string, Cached> chunks_;
+    size_t cachedBytes_ = 0;
+    uint64_t uses_ = 0;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<std::string> queue_;                        // files to decode, in order asked
+    std::map<std::string, std::vector<Request>> pending_;  // what starts once each is decoded
+    bool decoding_ = false;
+    bool stopping_ = false;
+    SDL_Thread* decoder_ = nullptr;  // last: started once the rest exists
 };
 
 }  // namespace

@@ -9,9 +9,15 @@
 // - Effects: loop flag, pan (-1 left .. 1 right, with Mix_SetPanning) and gain (0 .. 1, with
 //   Mix_Volume) per effect. Pitch is not applied: SDL2_mixer has no pitch control, and the game
 //   only ever asks for 1.0.
-// - Decoded effects are kept per file for the life of the backend.
+// - Decoded effects are kept per file for playing again, up to kDecodedEffectsCap bytes of
+//   samples (a minute of voices is 10 MB): past it, those heard longest ago that are not
+//   playing go, and are decoded again when next asked for.
+// - An effect not decoded yet is decoded on the back-end's own thread and starts once it is (a
+//   frame or two later) rather than holding up the frame that asked; stopped before then, it
+//   never starts. A browser build without threads decodes it at once.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +25,8 @@
 #include "engine/audio/audio.h"
 
 namespace qm {
+
+constexpr size_t kDecodedEffectsCap = size_t(8) << 20;
 
 std::unique_ptr<AudioBackend> makeMixerAudioBackend();
 

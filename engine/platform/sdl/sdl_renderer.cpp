@@ -124,7 +124,9 @@ bool SdlRenderBackend::gpuCopy(SDL_Texture* from, SDL_Texture* to, int w, int h)
 
 void SdlRenderBackend::uploadAhead() {
     // Pictures decoded ahead go to the GPU a few at a time, so a screen's first frame finds
-    // them there without one frame paying for all of them.
+    // them there without one frame paying for all of them. Without decode threads, the frame
+    // first decodes a slice of the waiting ones.
+    textures().decodeSome(4.0);
     const auto start = std::chrono::steady_clock::now();
     const auto budget = std::chrono::microseconds(3000);
     while (std::chrono::steady_clock::now() - start < budget) {
