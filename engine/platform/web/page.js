@@ -5,6 +5,7 @@ mergeInto(LibraryManager.library, {
     syncing: false,
     again: false,
     folder: '',
+    pendingTab: '',  // an address waiting for the touch that asked for it to lift
   },
 
   // SDL's audio calls the last two from its own JavaScript; the first of them resumes the
@@ -82,9 +83,33 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
+  // A browser opens a tab only while the player's gesture is fresh, and a touch only counts
+  // once the finger lifts: the game answers a touch as it comes down, often in a frame before
+  // the lift, where the tab would be blocked. Such an address waits for the lift (the newest
+  // one, if several wait).
+  qm_web_open_tab__deps: ['$qmWeb'],
   qm_web_open_tab: function(url) {
-    var w = window.open(UTF8ToString(url), '_blank', 'noopener');
-    if (w) w.opener = null;
+    var open = function(address) {
+      var w = window.open(address, '_blank', 'noopener');
+      if (w) w.opener = null;
+    };
+    var address = UTF8ToString(url);
+    var activation = navigator.userActivation;
+    if (!activation || activation.isActive) return open(address);
+    if (!qmWeb.pendingTab) {
+      var lifted = function() {
+        var waiting = qmWeb.pendingTab;
+        qmWeb.pendingTab = '';
+        ['touchend', 'pointerup', 'keyup'].forEach(function(type) {
+          window.removeEventListener(type, lifted, true);
+        });
+        if (waiting) open(waiting);
+      };
+      ['touchend', 'pointerup', 'keyup'].forEach(function(type) {
+        window.addEventListener(type, lifted, true);
+      });
+    }
+    qmWeb.pendingTab = address;
   },
 
   // Only addresses the browser itself reads as http or https are handed to it: anything else
