@@ -161,8 +161,12 @@ private:
     std::vector<std::thread> threads_;
 };
 
+namespace {
+std::atomic<uint64_t> g_textureSerial{0};
+}
+
 Texture::Texture(std::string name, std::string path, int w, int h)
-    : name_(std::move(name)), path_(std::move(path)), w_(w), h_(h) {}
+    : name_(std::move(name)), path_(std::move(path)), w_(w), h_(h), serial_(++g_textureSerial) {}
 
 Texture::~Texture() {
     if (backendHandle) {

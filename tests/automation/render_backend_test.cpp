@@ -3,6 +3,9 @@
 // blending, and the life of GPU copies of pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/runner.h"
@@ -232,6 +235,124 @@ TEST_F(RenderTest, DrawingStraightToTheWindowGivesTheSamePixels) {
     }
     runner().setDesignResolution(Size(960, 640));
     setKeepAspect(false);
+}
+
+// A picture with detail in every texel and soft, see-through edges: a redraw that sampled or
+// blended it otherwise than a whole frame does would show.
+std::string writePattern(const std::string& dir, const std::string& name, int w, int h) {
+    std::vector<uint8_t> px(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[(size_t(y) * w + x) * 4];
+            p[0] = uint8_t(x * 255 / (w - 1));
+            p[1] = uint8_t(y * 255 / (h - 1));
+            p[2] = uint8_t((x ^ y) & 1 ? 230 : 30);
+            const int edge = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y));
+            p[3] = uint8_t(std::min(255, 60 + edge * 40));
+        }
+    const std::string path = dir + "/" + name + ".png";
+    EXPECT_TRUE(encodePng(path, px, w, h)) << path;
+    return path;
+}
+
+// Where the window keeps its pixels from frame to frame, a frame redraws only the areas that
+// changed: whatever changed, the result is the very frame a whole redraw gives.
+TEST_F(RenderTest, RedrawingOnlyWhatChangedGivesTheWholeFrame) {
+    Scene* scene = stage();
+    const std::string pattern = writePattern(dir_, "pattern", 64, 48);
+    const std::string backdrop = writePicture(dir_, "back", 960, 640, Color3B{20, 90, 160});
+    const std::string red = writePicture(dir_, "red", 30, 30, Color3B{220, 0, 0});
+    // On the design's own size, and stretched, where pictures are filtered between texels.
+    for (const Size window : {Size(960, 640), Size(1280, 720)}) {
+        auto back = Sprite::create(backdrop);
+        back->setPosition(480, 320);
+        scene->addChild(back);
+        auto a = Sprite::create(pattern);
+        a->setPosition(200, 200);
+        scene->addChild(a);
+        auto b = Sprite::create(pattern);
+        b->setPosition(230, 215);
+        b->setRotation(20);
+        scene->addChild(b);
+        auto glow = Sprite::create(pattern);
+        glow->setPosition(700, 500);
+        glow->setBlend(Blend::Additive);
+        scene->addChild(glow);
+        auto far = Sprite::create(pattern);
+        far->setPosition(850, 80);
+        scene->addChild(far);
+        std::shared_ptr<Sprite> added;
+
+        struct Case {
+            const char* what;
+            std::function<void()> change;
+            bool drawsSomething;
+        };
+        const Case cases[] = {
+            {"nothing", [] {}, false},
+            {"moved a pixel", [&] { a->setPosition(201, 200); }, true},
+            {"moved part of a pixel", [&] { a->setPosition(201.4f, 199.7f); }, true},
+            {"turned", [&] { b->setRotation(35); }, true},
+            {"faded", [&] { b->setOpacity(100); }, true},
+            {"tinted",
+             [&] {
+                 glow->setColor(Color3B{255, 120, 0});
+             },
+             true},
+            {"grown", [&] { far->setScale(1.7f); }, true},
+            {"hidden", [&] { a->setVisible(false); }, true},
+            {"shown", [&] { a->setVisible(true); }, true},
+            {"put under its neighbour", [&] { a->setLocalZOrder(2); }, true},
+            {"another picture", [&] { far->setTexture(red); }, true},
+            {"one added",
+             [&] {
+                 added = Sprite::create(pattern);
+                 added->setPosition(480, 320);
+                 scene->addChild(added);
+             },
+             true},
+            {"one taken away", [&] { added->removeFromParent(); }, true},
+            {"two far apart moved",
+             [&] {
+                 a->setPosition(180, 190);
+                 far->setPosition(860, 90);
+             },
+             true},
+        };
+        runner().setWindowSize(int(window.width), int(window.height));
+        ASSERT_TRUE(offscreen_.start());
+        SdlRenderBackend* backend = offscreen_.backend();
+        backend->drawStraightToWindow(true);
+        backend->windowKeepsFrames(true);
+        frames(1);
+        drawScene();
+        backend->present();
+        for (const Case& c : cases) {
+            c.change();
+            frames(1);
+            const Picture partly = drawScene();
+            const int areas = backend->areasDrawn();
+            backend->present();
+            if (c.drawsSomething) {
+                EXPECT_GT(areas, 0) << c.what << " was not redrawn in part";
+            } else {
+                EXPECT_EQ(areas, 0) << c.what;
+            }
+            backend->windowKeepsFrames(true);  // forgets the last frame: the next is drawn whole
+            const Picture whole = drawScene();
+            EXPECT_EQ(backend->areasDrawn(), -1);
+            backend->present();
+            ASSERT_EQ(partly.rgba.size(), whole.rgba.size());
+            int differing = 0;
+            for (size_t i = 0; i < whole.rgba.size(); ++i)
+                differing += partly.rgba[i] != whole.rgba[i];
+            EXPECT_EQ(differing, 0) << c.what << " on " << window.width << " x " << window.height;
+        }
+        backend->windowKeepsFrames(false);
+        backend->drawStraightToWindow(false);
+        scene->removeAllChildren();
+    }
+    runner().setWindowSize(960, 640);
 }
 
 TEST_F(RenderTest, RenderToFileWritesTheCurrentFrame) {

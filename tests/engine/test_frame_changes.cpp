@@ -6,6 +6,7 @@
 #include "engine/core/runner.h"
 #include "engine/core/sprite.h"
 #include "engine/core/texture.h"
+#include "engine/render/damage.h"
 #include "engine/render/draw_list.h"
 #include "tests/support/test_support.h"
 
@@ -87,6 +88,66 @@ TEST_F(FrameChanges, OnlyWhatMovesTheScreenCounts) {
     EXPECT_GE(changed, 29);
     for (int i = 0; i < 3; ++i) frameChanged();
     EXPECT_FALSE(frameChanged());
+}
+
+// The redrawn areas stay as small as what changed: one sprite moved on a busy screen costs its
+// old and new place, a sprite added among many shifts the rest of the list without damaging
+// them, and a screen where everything moves is drawn whole.
+TEST_F(FrameChanges, DamageCoversWhatChangedAndLittleMore) {
+    Scene* scene = stage();
+    const auto tex = std::make_shared<Texture>("tile", "/nowhere/tile", 40, 40);
+    std::vector<std::shared_ptr<Sprite>> tiles;
+    for (int i = 0; i < 60; ++i) {
+        auto s = Sprite::create();
+        s->setTexture(tex);
+        s->setPosition(40 + (i % 10) * 90, 40 + (i / 10) * 100);
+        scene->addChild(s);
+        tiles.push_back(s);
+    }
+    const OutputMapping map{1, 1, 640, 960, 640};
+    FrameDamage damage;
+    std::vector<PixelArea> areas;
+    const auto next = [&] {
+        frames(1);
+        runner().render(list_);
+        return damage.compare(list_, map, areas);
+    };
+    const auto total = [&] {
+        long long t = 0;
+        for (const PixelArea& a : areas) t += a.area();
+        return t;
+    };
+    EXPECT_FALSE(next());  // nothing to compare with yet
+    ASSERT_TRUE(next());
+    EXPECT_TRUE(areas.empty());
+
+    tiles[15]->setPosition(tiles[15]->getPosition() + Vec2(3, 0));
+    ASSERT_TRUE(next());
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_LE(total(), 46 * 43);  // 40 x 40, moved 3, a pixel of slack each side
+
+    // Added in the middle of the list: the tiles after it match again.
+    auto extra = Sprite::create();
+    extra->setTexture(tex);
+    extra->setPosition(500, 300);
+    scene->addChild(extra);
+    extra->setLocalZOrder(0);
+    tiles[20]->setLocalZOrder(1);  // the new one lands among the others, not at the end
+    ASSERT_TRUE(next());
+    EXPECT_LE(total(), 2 * 43 * 43);
+
+    // Two far corners: two boxes, not one around the whole screen.
+    tiles[0]->setPosition(tiles[0]->getPosition() + Vec2(0, 2));
+    tiles[59]->setPosition(tiles[59]->getPosition() + Vec2(0, 2));
+    ASSERT_TRUE(next());
+    EXPECT_EQ(areas.size(), 2u);
+
+    for (auto& t : tiles) t->setScale(3);
+    EXPECT_FALSE(next());  // most of the screen: drawn whole
+    EXPECT_TRUE(areas.empty());
+
+    // Another output size: nothing kept fits it.
+    ASSERT_FALSE(damage.compare(list_, OutputMapping{2, 2, 640, 1920, 1280}, areas));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -269,17 +270,17 @@ void SdlRenderBackend::drawFrame(const DrawList& list) {
     uploadAhead();
     SDL_SetRenderTarget(renderer_, nullptr);
     int outW = 0, outH = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0) return;
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0) {
+        damage_.forget();
+        return;
+    }
     // With --keep-aspect the frame is the letterbox's size; present() centres it.
     const PixelBox box = designBox(outW, outH);
+    const bool letterboxed = box.w != outW || box.h != outH;
     if (straight_) {
-        if (box.w != outW || box.h != outH) {
-            // The bars: a clear ignores the viewport.
-            SDL_RenderSetViewport(renderer_, nullptr);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderClear(renderer_);
-        }
+        if (box.x != straightBox_.x || box.y != straightBox_.y || box.w != straightBox_.w ||
+            box.h != straightBox_.h)
+            damage_.forget();
         const SDL_Rect viewport{box.x, box.y, box.w, box.h};
         SDL_RenderSetViewport(renderer_, &viewport);
         straightBox_ = box;
@@ -287,6 +288,7 @@ void SdlRenderBackend::drawFrame(const DrawList& list) {
     outW = box.w;
     outH = box.h;
     if (!straight_) {
+        damage_.forget();
         if (!ensureTarget(outW, outH)) return;
         SDL_SetRenderTarget(renderer_, target_);
     }
@@ -304,6 +306,24 @@ void SdlRenderBackend::drawFrame(const DrawList& list) {
         o.tex_coord.x = v.u;
         o.tex_coord.y = v.v;
     }
+    if (straight_ && keepsFrames_ &&
+        damage_.compare(list, OutputMapping{sx, sy, design.height, outW, outH}, areas_)) {
+        drawAreas(list);
+        areasDrawn_ = int(areas_.size());
+        drawn_ = true;
+        return;
+    }
+    areasDrawn_ = -1;
+
+    if (straight_ && letterboxed) {
+        // The bars: a clear ignores the viewport.
+        SDL_RenderSetViewport(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        const SDL_Rect viewport{box.x, box.y, box.w, box.h};
+        SDL_RenderSetViewport(renderer_, &viewport);
+    }
     const Batch* cover = nullptr;
     for (const Batch& b : list.batches) {
         if (b.indexCount == 0) continue;
@@ -315,14 +335,60 @@ void SdlRenderBackend::drawFrame(const DrawList& list) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
+    drawBatches(list, cover);
+    drawn_ = true;
+}
+
+void SdlRenderBackend::drawAreas(const DrawList& list) {
+    // Each changed area starts black, as a whole frame does, and gets every quad that reaches
+    // into it, in the frame's order; the clip keeps the rest of the buffer as it was.
+    for (const PixelArea& a : areas_) {
+        const SDL_Rect clip{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
+        SDL_RenderSetClipRect(renderer_, &clip);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &clip);
+        drawBatches(list, nullptr, &a);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderBackend::drawBatches(const DrawList& list, const Batch* cover,
+                                   const PixelArea* within) {
     int texturedSinceFlush = 0;
     for (const Batch& b : list.batches) {
         if (b.indexCount == 0 || &b == cover) continue;
+        const int* indices = list.indices.data() + b.firstIndex;
+        int indexCount = int(b.indexCount);
+        if (within) {
+            // Only the quads that reach into the area: the others would be set up by the
+            // rasteriser only to be clipped away.
+            areaIndices_.clear();
+            for (uint32_t q = 0; q < b.vertexCount / 4; ++q) {
+                const SDL_Vertex* v = vertices_.data() + b.firstVertex + q * 4;
+                float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+                for (int k = 1; k < 4; ++k) {
+                    minX = std::min(minX, v[k].position.x);
+                    maxX = std::max(maxX, v[k].position.x);
+                    minY = std::min(minY, v[k].position.y);
+                    maxY = std::max(maxY, v[k].position.y);
+                }
+                if (maxX < float(within->x0) || minX > float(within->x1) ||
+                    maxY < float(within->y0) || minY > float(within->y1))
+                    continue;
+                areaIndices_.insert(areaIndices_.end(), indices + q * 6, indices + q * 6 + 6);
+            }
+            if (areaIndices_.empty()) continue;
+            indices = areaIndices_.data();
+            indexCount = int(areaIndices_.size());
+        }
         SDL_BlendMode mode = b.blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
         SDL_Texture* tex = nullptr;
         if (b.texture) {
             Gpu* gpu = gpuTexture(b.texture);
             if (!gpu->usable) continue;  // a picture that cannot be shown draws nothing
+            // Decided on the whole batch, as a whole frame decides it: a quad laid texel on
+            // pixel looks the same either way, and the others are drawn linearly in both.
             const bool nearest =
                 texelsOnPixels(list, b, vertices_, b.texture->width(), b.texture->height());
             tex = sdlTexture(b.texture, *gpu, nearest);
@@ -337,14 +403,13 @@ void SdlRenderBackend::drawFrame(const DrawList& list) {
         }
         // Only the batch's own vertices: SDL checks every vertex it is handed.
         SDL_RenderGeometry(renderer_, tex, vertices_.data() + b.firstVertex, int(b.vertexCount),
-                           list.indices.data() + b.firstIndex, int(b.indexCount));
+                           indices, indexCount);
         if (tex && glFlush_ && ++texturedSinceFlush >= kPicturesPerFlush) {
             SDL_RenderFlush(renderer_);
             glFlush_();
             texturedSinceFlush = 0;
         }
     }
-    drawn_ = true;
 }
 
 void SdlRenderBackend::present() {

@@ -5,7 +5,8 @@
 // it until present() (a capture or recording reads it between the two). Headless, or when asked,
 // a frame is drawn into a target texture of the output's size, copied to the window on present(),
 // so readPixels() sees the last drawn frame before or after presenting. The copy costs Mesa's
-// software rasteriser a second fill of every pixel.
+// software rasteriser a second fill of every pixel. Where the window keeps its buffer's pixels
+// through a present, a frame drawn straight redraws only the areas that changed, each clipped.
 //
 // Pictures are filtered linearly, except where a batch lays a picture's texels one to one on
 // whole pixels: there nearest sampling gives the same pixels and costs Mesa's software
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "engine/platform/sdl/letterbox.h"
+#include "engine/render/damage.h"
 #include "engine/render/draw_list.h"
 
 struct SDL_Renderer;
@@ -47,7 +49,19 @@ public:
     void forgetTexture(const Texture* tex) override;
 
     // Draws into the window itself rather than a target texture (off by default).
-    void drawStraightToWindow(bool on) { straight_ = on; }
+    void drawStraightToWindow(bool on) {
+        straight_ = on;
+        damage_.forget();
+    }
+    // The window's buffer keeps its pixels through a present (a preserved swap): a frame drawn
+    // straight to it then redraws only what changed since the frame before.
+    void windowKeepsFrames(bool on) {
+        keepsFrames_ = on;
+        damage_.forget();
+    }
+    bool keepsFrames() const { return keepsFrames_; }
+    // How many changed areas the last frame redrew; -1 when it was drawn whole.
+    int areasDrawn() const { return areasDrawn_; }
 
     // Waits until the GPU has finished the frame (benchmarks).
     void finish();
@@ -75,6 +89,8 @@ private:
     bool copyCover(const DrawList& list, const Batch& b, int outW, int outH);
     bool gpuCopy(SDL_Texture* from, SDL_Texture* to, int w, int h);
     void uploadAhead();
+    void drawBatches(const DrawList& list, const Batch* cover, const PixelArea* within = nullptr);
+    void drawAreas(const DrawList& list);
     unsigned glName(SDL_Texture* tex);
 
     SDL_Renderer* renderer_;
@@ -82,8 +98,13 @@ private:
     int targetW_ = 0, targetH_ = 0;
     bool drawn_ = false;
     bool straight_ = false;
-    bool software_ = false;   // SDL's software renderer
-    PixelBox straightBox_{};  // where the frame lies in the window
+    bool keepsFrames_ = false;
+    FrameDamage damage_;
+    int areasDrawn_ = -1;
+    std::vector<PixelArea> areas_;
+    std::vector<int> areaIndices_;  // a batch's quads inside one changed area
+    bool software_ = false;         // SDL's software renderer
+    PixelBox straightBox_{};        // where the frame lies in the window
     std::vector<SDL_Vertex> vertices_;
     // Keyed by the picture; Texture::backendHandle points at the entry, which tells a live
     // entry from a stale key left by a picture that died while another back-end was current.

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
@@ -27,6 +28,41 @@ void applySurfaceAttributes() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
 }
+// Where EGL is at hand, X11 windows draw through it rather than GLX: an EGL window can be asked
+// to keep its buffer's pixels through a swap, so a frame redraws only what changed. GLX has no
+// such promise. Set as a default: SDL_VIDEO_X11_FORCE_EGL=0 in the environment still wins.
+void* g_egl = nullptr;
+void preferEgl() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) != "x11") return;
+    if (!g_egl) g_egl = SDL_LoadObject("libEGL.so.1");
+    if (g_egl) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+}
+
+// Asks the current EGL surface (the renderer's window) to keep its pixels through a swap;
+// true when it will. A GLX context has no current EGL surface, and so answers no.
+bool keepPixelsThroughSwaps() {
+    if (!g_egl) g_egl = SDL_LoadObject("libEGL.so.1");
+    if (!g_egl) return false;
+    using Display = void*;
+    using Surface = void*;
+    constexpr int kSwapBehavior = 0x3093, kBufferPreserved = 0x3094, kDraw = 0x3059;
+    auto current = reinterpret_cast<Display (*)()>(SDL_LoadFunction(g_egl, "eglGetCurrentDisplay"));
+    auto surface =
+        reinterpret_cast<Surface (*)(int)>(SDL_LoadFunction(g_egl, "eglGetCurrentSurface"));
+    auto setAttrib = reinterpret_cast<unsigned (*)(Display, Surface, int, int)>(
+        SDL_LoadFunction(g_egl, "eglSurfaceAttrib"));
+    auto query = reinterpret_cast<unsigned (*)(Display, Surface, int, int*)>(
+        SDL_LoadFunction(g_egl, "eglQuerySurface"));
+    if (!current || !surface || !setAttrib || !query) return false;
+    Display d = current();
+    Surface s = d ? surface(kDraw) : nullptr;
+    if (!d || !s) return false;
+    int behaviour = 0;
+    return setAttrib(d, s, kSwapBehavior, kBufferPreserved) &&
+           query(d, s, kSwapBehavior, &behaviour) && behaviour == kBufferPreserved;
+}
+
 bool isBackKey(SDL_Keycode k) {
     return k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK;
 }
@@ -55,6 +91,7 @@ bool SdlWindow::open(const WindowOptions& o, std::string& error) {
         error = "there is no display to show a window on";
         return false;
     }
+    preferEgl();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     applySurfaceAttributes();
@@ -84,13 +121,23 @@ bool SdlWindow::open(const WindowOptions& o, std::string& error) {
     }
     backend_ = std::make_unique<SdlRenderBackend>(sdlRenderer_);
     backend_->drawStraightToWindow(true);
+    const bool kept = backend_->driverName() == "opengl" && keepPixelsThroughSwaps();
+    backend_->windowKeepsFrames(kept);
     if (platformVerbose())
-        std::fprintf(stderr, "quillmoor: drawing with SDL's %s renderer\n",
-                     backend_->driverName().c_str());
+        std::fprintf(stderr, "quillmoor: drawing with SDL's %s renderer%s\n",
+                     backend_->driverName().c_str(), kept ? ", redrawing only what changed" : "");
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     setSize(w, h);
     return true;
+}
+
+bool SdlWindow::takePixelsLost() {
+    const bool lost = pixelsLost_;
+    pixelsLost_ = false;
+    // Drawn whole then, kept pixels or not: a resized buffer holds nothing of the last frame.
+    if (lost && backend_) backend_->windowKeepsFrames(backend_->keepsFrames());
+    return lost;
 }
 
 void SdlWindow::setSize(int w, int h) {

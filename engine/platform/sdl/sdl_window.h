@@ -63,11 +63,7 @@ public:
     bool inBackground() const { return background_; }
     // Whether the window's pixels were lost or resized since the last call (exposed, resized,
     // shown again): the next frame must be drawn even if nothing in it changed.
-    bool takePixelsLost() {
-        const bool lost = pixelsLost_;
-        pixelsLost_ = false;
-        return lost;
-    }
+    bool takePixelsLost();
 
     SdlRenderBackend* renderer() const { return backend_.get(); }
     SDL_Window* window() const { return window_; }
