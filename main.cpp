@@ -24,6 +24,7 @@
 #include "engine/core/files.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
+#include "engine/core/memory.h"
 #include "engine/core/random.h"
 #include "engine/core/runner.h"
 #include "engine/core/settings.h"
@@ -120,6 +121,7 @@ int finish(int code) {
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
+    qm::keepLargeBlocksApart();
     Options o;
     CLI::App cli{
         "Quillmoor: the game, or a script playing it.\n"

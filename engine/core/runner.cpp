@@ -1,8 +1,12 @@
 #include "engine/core/runner.h"
 
+#include <unordered_set>
+
 #include "engine/actions/action.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
+#include "engine/core/memory.h"
+#include "engine/core/sprite.h"
 #include "engine/core/texture.h"
 #include "engine/core/trace.h"
 #include "engine/input/events.h"
@@ -49,14 +53,24 @@ void SceneRunner::replaceScene(ScenePtr scene, float fadeSeconds) {
     fade_.elapsed = 0;
     fade_.startFrame = currentFrame();
     dispatcher().setEnabled(false);
-    if (fade_.duration == 0) finishFade();
+    if (fade_.duration == 0) {
+        finishFade();
+        return;
+    }
+    // What the old screen does not show now it will hardly show while it fades out: its GPU
+    // copies go at once, not with the rest at the middle of the fade, so that they are not held
+    // beside the new screen's pictures arriving in the meantime.
+    letGoOfOutgoingPictures(true);
 }
 
 void SceneRunner::finishFade() {
     ScenePtr old = std::move(fade_.outgoing);
     fade_ = Fade{};
-    if (old) old->onExit();
-    old.reset();  // the old screen is destroyed here, before the new one hears it has arrived
+    if (old) {
+        old->onExit();
+        old.reset();  // the old screen is destroyed here, before the new one hears it has arrived
+        returnFreedMemory();
+    }
     dispatcher().setEnabled(true);
     if (running_) {
         running_->onEnterTransitionDidFinish();
@@ -64,18 +78,38 @@ void SceneRunner::finishFade() {
     }
 }
 
-void SceneRunner::letGoOfOutgoingPictures() {
-    fade_.outgoingLetGo = true;
+namespace {
+void picturesOfSprites(const Node& node, std::vector<Texture*>& out) {
+    if (const auto* sprite = dynamic_cast<const Sprite*>(&node))
+        if (sprite->getTexture()) out.push_back(sprite->getTexture().get());
+    for (const auto& child : node.getChildren()) picturesOfSprites(*child, out);
+}
+}  // namespace
+
+void SceneRunner::letGoOfOutgoingPictures(bool hiddenOnly) {
+    if (!hiddenOnly) fade_.outgoingLetGo = true;
     RenderBackend* backend = engine().renderer;
     if (!backend || !fade_.outgoing) return;
-    DrawList old;
-    fade_.outgoing->visit(old, Affine::identity(), 255);
-    for (const Batch& b : old.batches) {
-        // A picture the new screen asked for is in the cache, and stays.
-        if (!b.texture || textures().holds(b.texture)) continue;
-        backend->forgetTexture(b.texture);
-        const_cast<Texture*>(b.texture)->releasePixels();
+    DrawList shown;
+    fade_.outgoing->visit(shown, Affine::identity(), 255);
+    // Its hidden sprites' pictures too: later steps of a level, sent to the GPU ahead.
+    std::vector<Texture*> pictures;
+    picturesOfSprites(*fade_.outgoing, pictures);
+    std::unordered_set<const Texture*> drawn;
+    for (const Batch& b : shown.batches) {
+        if (!b.texture) continue;
+        if (hiddenOnly)
+            drawn.insert(b.texture);
+        else
+            pictures.push_back(const_cast<Texture*>(b.texture));
     }
+    for (Texture* tex : pictures) {
+        // A picture the new screen asked for is in the cache, and stays.
+        if (textures().holds(tex) || drawn.count(tex)) continue;
+        backend->forgetTexture(tex);
+        tex->releasePixels();
+    }
+    returnFreedMemory();
 }
 
 void SceneRunner::postToMainThread(std::function<void()> task) {
@@ -135,7 +169,7 @@ void SceneRunner::render(DrawList& list) {
             black = float(fade_.elapsed / half);
         } else {
             black = float(1 - (fade_.elapsed - half) / half);
-            if (!fade_.outgoingLetGo) letGoOfOutgoingPictures();
+            if (!fade_.outgoingLetGo) letGoOfOutgoingPictures(false);
         }
     }
     if (shown) shown->visit(list, Affine::identity(), 255);

@@ -8,12 +8,12 @@
 // - replaceScene(scene, d): the new scene is built by the caller, enters the stage at once
 //   (its actions start), the picture fades through black over d (the old scene to black in
 //   the first half, the new one from black in the second), the old scene leaves and is
-//   destroyed at the end, then the new scene's onEnterTransitionDidFinish runs. From the
-//   second half on, the GPU copies and pixels of the pictures only the old scene shows are let
-//   go (it is not drawn again), so the two screens' pictures are not held together for
-//   the rest of the fade. Touches are
-//   not delivered during a fade. A change asked for during a fade finishes the running fade
-//   first. d = 0 swaps at once.
+//   destroyed at the end, then the new scene's onEnterTransitionDidFinish runs. The GPU
+//   copies and pixels of the pictures only the old scene has are let go early, so that the
+//   two screens' pictures are not held together: those it does not show (hidden sprites) as
+//   the fade starts, the rest from the second half on (it is not drawn again); one it shows
+//   again meanwhile is decoded anew. Touches are not delivered during a fade. A change asked
+//   for during a fade finishes the running fade first. d = 0 swaps at once.
 // - The first scene (runWithScene) enters without a fade; its onEnterTransitionDidFinish runs
 //   on its first frame.
 // - stopAnimation() (background) stops the frame loop: no actions advance; startAnimation()
@@ -98,7 +98,9 @@ public:
 
 private:
     void finishFade();
-    void letGoOfOutgoingPictures();
+    // The GPU copies and pixels of the leaving screen's pictures that the new one did not ask
+    // for: all of them, or only those it does not show at the moment.
+    void letGoOfOutgoingPictures(bool hiddenOnly);
 
     Size design_{kDesignWidth, kDesignHeight};
     int windowW_ = 960, windowH_ = 640;

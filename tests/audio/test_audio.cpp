@@ -136,22 +136,23 @@ TEST_F(AudioTest, TheMixerKeepsDecodedEffectsUnderTheirCapAndNeverOneThatPlays) 
     std::unique_ptr<AudioBackend> mixer = makeMixerAudioBackend();
     ASSERT_TRUE(mixer) << "no dummy audio device";
     const std::string dir = tempDir();
-    constexpr uint32_t kSecond = 176400, kLoop = kSecond / 2;
+    // Short voices, so that the 32 channels playing at once hold well under the cap.
+    constexpr uint32_t kSecond = 176400, kVoice = kSecond / 4, kLoop = kSecond / 2 + 400;
     writeWav(dir + "/loop.wav", kLoop);
     mixer->playEffect(1, dir + "/loop.wav", true, 1, 0, 1);
-    const size_t voices = kDecodedEffectsCap / kSecond + 10;
+    const size_t voices = kDecodedEffectsCap / kVoice + 10;
     for (size_t i = 0; i < voices; ++i) {
         const std::string voice = dir + "/voice" + std::to_string(i) + ".wav";
-        writeWav(voice, kSecond);
+        writeWav(voice, kVoice);
         mixer->playEffect(unsigned(2 + i), voice, false, 1, 0, 1);
         ASSERT_LE(mixer->decodedEffectBytes(), kDecodedEffectsCap);
     }
     mixer->finishDecodes();
     ASSERT_LE(mixer->decodedEffectBytes(), kDecodedEffectsCap);
-    // The loop has a length of its own: what is kept holds it beside whole seconds.
+    // The loop has a length of its own: what is kept holds it beside whole voices.
     const size_t kept = mixer->decodedEffectBytes();
-    EXPECT_GE(kept, kDecodedEffectsCap - kSecond);
-    EXPECT_EQ((kept - kLoop) % kSecond, 0u) << "the looping effect was let go";
+    EXPECT_GE(kept, kDecodedEffectsCap - kVoice);
+    EXPECT_EQ((kept - kLoop) % kVoice, 0u) << "the looping effect was let go";
 }
 
 // Effects are decoded beside the frames: one stopped before its decode ends never starts, the

@@ -185,6 +185,30 @@ TEST_F(RenderTest, PicturesGoToTheGpuOnceAndAreForgotten) {
     EXPECT_TRUE(near(p.atDesign(100, 100), Color3B{0, 0, 0}));
 }
 
+// A picture sent to the GPU ahead and then only drawn texel for pixel keeps one copy, not
+// the one sent ahead beside the one drawn; drawn scaled as well, it holds both.
+TEST_F(RenderTest, APictureSentAheadKeepsOneCopyUntilDrawnBothWays) {
+    textures().setDecodeAhead(true);
+    Scene* scene = stage();
+    auto s = Sprite::create(writePicture(dir_, "ahead", 40, 40, Color3B{200, 60, 20}));
+    s->setPosition(300, 300);
+    scene->addChild(s);
+    textures().finishDecodes();
+    const Picture one = drawScene();
+    ASSERT_TRUE(offscreen_.started());
+    EXPECT_TRUE(near(one.atDesign(300, 300), Color3B{200, 60, 20}));
+    EXPECT_EQ(offscreen_.backend()->gpuCopyCount(), 1u);
+    s->setScale(1.5f);
+    const Picture scaled = drawScene();
+    EXPECT_TRUE(near(scaled.atDesign(300, 300), Color3B{200, 60, 20}));
+    // SDL's software renderer has one copy for both filters.
+    const bool software = offscreen_.backend()->driverName() == "software";
+    EXPECT_EQ(offscreen_.backend()->gpuCopyCount(), software ? 1u : 2u);
+    s->setScale(1);
+    const Picture again = drawScene();
+    EXPECT_TRUE(near(again.atDesign(300, 300), Color3B{200, 60, 20}));
+}
+
 TEST_F(RenderTest, ReadPixelsSeesTheLastFrameAfterPresent) {
     DrawList list;
     list.rect(Affine::identity(), Size(960, 640), 10, 200, 30, 255);

@@ -171,42 +171,55 @@ public:
     std::set<std::string> forgotten;
 };
 
-// Once a fade has passed its middle the old screen is not drawn again: the pictures only it
-// shows leave the GPU and the CPU then, not with it at the end; one the new screen asked for
-// again stays.
-TEST_F(TextureTest, TheLeavingScreensOwnPicturesGoAtTheMiddleOfTheFade) {
+// The leaving screen's own pictures leave the GPU and the CPU before it goes: those it does not
+// show (a hidden sprite's, for a later step) as the fade starts, those it shows once the fade
+// has passed its middle and it is not drawn again; one the new screen asked for again stays.
+TEST_F(TextureTest, TheLeavingScreensOwnPicturesGoHiddenAtOnceShownAtTheMiddleOfTheFade) {
     ForgettingBackend backend;
     engine().renderer = &backend;
     const std::string own = picture("own", {10, 20, 30}), shared = picture("both", {40, 50, 60});
+    const std::string later = picture("later", {70, 80, 90});
+    const std::string sharedLater = picture("laterBoth", {15, 25, 35});
     auto old = Scene::create();
     auto ownSprite = Sprite::create(own);
     old->addChild(ownSprite);
     old->addChild(Sprite::create(shared));
+    auto laterSprite = Sprite::create(later);
+    laterSprite->setVisible(false);
+    old->addChild(laterSprite);
+    auto sharedLaterSprite = Sprite::create(sharedLater);
+    sharedLaterSprite->setVisible(false);
+    old->addChild(sharedLaterSprite);
     runner().runWithScene(old);
     DrawList list;
     runner().frame();
     runner().render(list);
-    ownSprite->getTexture()->pixels();  // as drawing it does
+    ownSprite->getTexture()->pixels();    // as drawing it does
+    laterSprite->getTexture()->pixels();  // as sending it to the GPU ahead does
     ASSERT_TRUE(ownSprite->getTexture()->pixelsReady());
 
     textures().removeAllTextures();  // as each screen starts
     auto next = Scene::create();
     next->addChild(Sprite::create(shared));
+    next->addChild(Sprite::create(sharedLater));
     runner().replaceScene(next, 1.0f);
+    EXPECT_EQ(backend.forgotten, std::set<std::string>{later});
+    EXPECT_FALSE(laterSprite->getTexture()->pixelsReady());
     for (int i = 0; i < 29; ++i) {  // the first half: the old screen fades out
         runner().frame();
         runner().render(list);
     }
-    EXPECT_TRUE(backend.forgotten.empty());
+    EXPECT_EQ(backend.forgotten, std::set<std::string>{later});
+    EXPECT_TRUE(ownSprite->getTexture()->pixelsReady());
     for (int i = 0; i < 2; ++i) {  // past the middle
         runner().frame();
         runner().render(list);
     }
-    EXPECT_EQ(backend.forgotten, std::set<std::string>{own});
+    EXPECT_EQ(backend.forgotten, (std::set<std::string>{later, own}));
     EXPECT_FALSE(ownSprite->getTexture()->pixelsReady());
     for (int i = 0; i < 40; ++i) runner().frame();
     EXPECT_FALSE(runner().isInTransition());
-    EXPECT_EQ(backend.forgotten, std::set<std::string>{own});  // the new screen's stays
+    EXPECT_EQ(backend.forgotten, (std::set<std::string>{later, own}));  // the new screen's stay
     engine().renderer = nullptr;
 }
 

@@ -40,14 +40,12 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 
 class CurlTransport : public net::Transport {
 public:
-    CurlTransport() {
-        static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        multi_ = curl_multi_init();
-        worker_ = std::thread([this] { run(); });
-    }
+    // libcurl, its TLS library and the worker start with the first transfer: a game that
+    // never asks for one (no promotion server) does not pay their memory.
+    CurlTransport() = default;
 
     ~CurlTransport() override {
+        if (!multi_) return;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stop_ = true;
@@ -58,6 +56,12 @@ public:
     }
 
     void start(uint64_t id, net::TransferRequest request, Done done) override {
+        std::call_once(started_, [this] {
+            static std::once_flag once;
+            std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+            multi_ = curl_multi_init();
+            worker_ = std::thread([this] { run(); });
+        });
         auto job = std::make_unique<Job>();
         job->id = id;
         job->request = std::move(request);
@@ -70,6 +74,7 @@ public:
     }
 
     void cancel(uint64_t id) override {
+        if (!multi_) return;  // nothing was started
         {
             std::lock_guard<std::mutex> lock(mutex_);
             cancels_.insert(id);
@@ -189,6 +194,7 @@ private:
         }
     }
 
+    std::once_flag started_;
     CURLM* multi_ = nullptr;
     std::thread worker_;
     std::mutex mutex_;

@@ -10,8 +10,9 @@
 //   Mix_Volume) per effect. Pitch is not applied: SDL2_mixer has no pitch control, and the game
 //   only ever asks for 1.0.
 // - Decoded effects are kept per file for playing again, up to kDecodedEffectsCap bytes of
-//   samples (a minute of voices is 10 MB): past it, those heard longest ago that are not
-//   playing go, and are decoded again when next asked for.
+//   samples (a minute of voices is 10 MB; 3 MB keeps the last 18 seconds heard, every short
+//   effect a level repeats among them): past it, those heard longest ago that are not playing
+//   go, and are decoded again (a frame or two before they start) when next asked for.
 // - An effect not decoded yet is decoded on the back-end's own thread and starts once it is (a
 //   frame or two later) rather than holding up the frame that asked; stopped before then, it
 //   never starts. A browser build without threads decodes it at once.
@@ -26,7 +27,7 @@
 
 namespace qm {
 
-constexpr size_t kDecodedEffectsCap = size_t(8) << 20;
+constexpr size_t kDecodedEffectsCap = size_t(3) << 20;
 
 std::unique_ptr<AudioBackend> makeMixerAudioBackend();
 

@@ -37,6 +37,12 @@ SdlRenderBackend::~SdlRenderBackend() {
     if (target_) SDL_DestroyTexture(target_);
 }
 
+size_t SdlRenderBackend::gpuCopyCount() const {
+    size_t n = 0;
+    for (const auto& [tex, gpu] : gpu_) n += !!gpu->linear + !!gpu->nearest + !!gpu->copy;
+    return n;
+}
+
 std::string SdlRenderBackend::driverName() const {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "";
@@ -86,9 +92,12 @@ SDL_Texture* SdlRenderBackend::sdlTexture(const Texture* tex, Gpu& gpu, bool nea
     // copy serves both, and it holds the picture, so the decoded pixels can go.
     if (software_) nearest = false;
     SDL_Texture*& out = nearest ? gpu.nearest : gpu.linear;
-    if (out || !gpu.usable) return out;
+    if (out || !gpu.usable) {
+        if (out && !nearest) gpu.aheadOnly = false;  // drawn as it was sent
+        return out;
+    }
     const int w = tex->width(), h = tex->height();
-    SDL_Texture* other = nearest ? gpu.linear : gpu.nearest;
+    SDL_Texture*& other = nearest ? gpu.linear : gpu.nearest;
     out = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!out) {
         // Without its first copy the picture cannot be shown; a missing second copy only
@@ -98,11 +107,19 @@ SDL_Texture* SdlRenderBackend::sdlTexture(const Texture* tex, Gpu& gpu, bool nea
     }
     SDL_SetTextureScaleMode(out, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     // The second copy comes from the first on the GPU when it can: the CPU pixels may be gone.
-    if (!other || !gpuCopy(other, out, w, h)) {
+    bool filled = other && gpuCopy(other, out, w, h);
+    if (!filled) {
         const std::vector<uint8_t>& px = tex->pixels();
-        if (px.size() == size_t(w) * size_t(h) * 4)
-            SDL_UpdateTexture(out, nullptr, px.data(), w * 4);
+        filled = px.size() == size_t(w) * size_t(h) * 4;
+        if (filled) SDL_UpdateTexture(out, nullptr, px.data(), w * 4);
     }
+    // A linear copy sent ahead and never drawn is replaced rather than kept beside this one:
+    // a picture only ever drawn texel for pixel holds one copy, not two.
+    if (filled && other && gpu.aheadOnly) {
+        SDL_DestroyTexture(other);
+        other = nullptr;
+    }
+    gpu.aheadOnly = false;
     // Every later copy can be made from this one, so the CPU pixels can go; a backdrop keeps
     // them until its copy in the frame's format is made.
     const bool backdrop = !straight_ && gpu.opaque && w == targetW_ && h == targetH_ && !gpu.copy;
@@ -134,7 +151,10 @@ void SdlRenderBackend::uploadAhead() {
         std::shared_ptr<Texture> tex = textures().nextReadyForUpload();
         if (!tex) break;
         Gpu* gpu = gpuTexture(tex.get());
-        if (gpu->usable && !gpu->linear && !gpu->nearest) sdlTexture(tex.get(), *gpu, false);
+        if (gpu->usable && !gpu->linear && !gpu->nearest) {
+            sdlTexture(tex.get(), *gpu, false);
+            gpu->aheadOnly = gpu->linear != nullptr;
+        }
     }
 }
 

@@ -16,9 +16,10 @@
 //
 // Once a picture has a GPU copy and OpenGL can copy between textures, its CPU pixels are
 // released: a second copy for the other filter comes from the first on the GPU (a backdrop's
-// copy in the frame's format is made before they go). Pictures the texture cache has decoded ahead
-// are sent to the GPU at the start of a frame, for at most a few milliseconds a frame, before they
-// are first drawn.
+// copy in the frame's format is made before they go). The linear copy sent ahead is replaced,
+// not kept beside, when the picture's first drawing wants the nearest one. Pictures the texture
+// cache has decoded ahead are sent to the GPU at the start of a frame, for at most a few
+// milliseconds a frame, before they are first drawn.
 #pragma once
 
 #include <memory>
@@ -68,6 +69,8 @@ public:
     // "opengl", "software", ...
     std::string driverName() const;
     size_t gpuTextureCount() const { return gpu_.size(); }
+    // The SDL textures those pictures hold (a picture drawn with both filters holds two).
+    size_t gpuCopyCount() const;
 
 private:
     struct Gpu {
@@ -78,6 +81,7 @@ private:
         // rebinds the texture behind its own bookkeeping when it does.
         SDL_Texture* linear = nullptr;
         SDL_Texture* nearest = nullptr;
+        bool aheadOnly = false;  // the linear copy was sent ahead and has not been drawn yet
         // For copying into the frame: the frame's pixel format, and its OpenGL name.
         SDL_Texture* copy = nullptr;
         unsigned copyName = 0;
