@@ -2,6 +2,11 @@
 
 #include <jansson.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -714,6 +719,11 @@ void SceneFile::readAhead(const std::string& folder) {
     // ("B.csb" for "<folder>/scenes/B.csb"), so that the first load seldom has to rename it.
     const std::vector<std::string> searchPaths = files().searchPaths();
     r.thread = std::thread([&r, folder, searchPaths] {
+#ifdef __linux__
+        // Below the main thread, as the picture decoders: on two cores it must not take the
+        // first screens' frames.
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+#endif
         std::vector<std::string> paths;
         Files::listFilesBelow(folder, [&paths](const std::string& p) {
             if (p.size() > 4 && p.compare(p.size() - 4, 4, ".csb") == 0) paths.push_back(p);
