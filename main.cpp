@@ -43,6 +43,7 @@
 #include "engine/platform/sdl/image_codec.h"
 #include "engine/platform/sdl/letterbox.h"
 #include "engine/platform/sdl/sdl_window.h"
+#include "engine/timeline/scene_file.h"
 #include "promo/Outside.h"
 #include "promo/Promotion.h"
 
@@ -329,6 +330,10 @@ int main(int argc, char** argv) {
         services.renderer = win.renderer();
         // Every screen of a window is drawn: its pictures are decoded while it is built.
         qm::textures().setDecodeAhead(true);
+        // A screen's build looks up each of its pictures and files: listed once here, the
+        // content answers without asking the file system up to six times a name.
+        if (!qm::files().indexContent())
+            qm::log("content: %s cannot be listed", qm::files().contentRoot().c_str());
         win.setHooks({[&app] { app.applicationDidEnterBackground(); },
                       [&app] { app.applicationWillEnterForeground(); }});
     }
@@ -391,6 +396,11 @@ int main(int argc, char** argv) {
     if (!app.applicationDidFinishLaunching()) {
         std::fprintf(stderr, "quillmoor: the application did not start\n");
         code = kFailed;
+    } else if (!o.headless) {
+        // The scene files are read and checked beside the first screens (the search paths are
+        // set now), not in the frame that builds the screen using them.
+        qm::SceneFile::readAhead(qm::files().contentRoot().empty() ? "."
+                                                                   : qm::files().contentRoot());
     }
 
     Pacer pacer(qm::runner().getAnimationInterval());

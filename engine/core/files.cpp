@@ -133,8 +133,8 @@ bool Files::replaceWhole(const std::string& path, bool sync,
 
 namespace {
 
-// Adds every regular file below `dir` (as "dir/..."); false when `dir` cannot be read.
-bool listFiles(const std::string& dir, std::unordered_set<std::string>& out, int depth = 0) {
+bool listFiles(const std::string& dir, const std::function<void(const std::string&)>& found,
+               int depth) {
     DIR* d = ::opendir(dir.c_str());
     if (!d) return false;
     while (const dirent* e = ::readdir(d)) {
@@ -145,9 +145,9 @@ bool listFiles(const std::string& dir, std::unordered_set<std::string>& out, int
         if (::stat(p.c_str(), &st) != 0) continue;
         // A loop of links must not list forever.
         if (S_ISDIR(st.st_mode) && depth < 32)
-            listFiles(p, out, depth + 1);
+            listFiles(p, found, depth + 1);
         else if (S_ISREG(st.st_mode))
-            out.insert(p);
+            found(p);
     }
     ::closedir(d);
     return true;
@@ -170,11 +170,17 @@ bool plainPath(const std::string& p) {
 
 }  // namespace
 
+bool Files::listFilesBelow(const std::string& dir,
+                           const std::function<void(const std::string&)>& found) {
+    return listFiles(dir, found, 0);
+}
+
 bool Files::indexContent() {
     index_.clear();
     indexed_ = false;
     const std::string base = root_.empty() ? "." : root_;
-    if (!plainPath(base) || !listFiles(base, index_)) {
+    if (!plainPath(base) ||
+        !listFilesBelow(base, [this](const std::string& p) { index_.insert(p); })) {
         index_.clear();
         return false;
     }

@@ -50,6 +50,10 @@ public:
     const std::string& getWritablePath() const { return writable_; }
 
     static bool isFile(const std::string& path);
+    // Calls `found` with every regular file below `dir` ("dir/sub/name"); false when `dir`
+    // cannot be read. Touches no Files state: any thread may call it.
+    static bool listFilesBelow(const std::string& dir,
+                               const std::function<void(const std::string&)>& found);
     static bool makeDirs(const std::string& dir);
     // A regular file's bytes, at most `maxBytes` of them; false for anything else (a folder, a
     // device, a FIFO, a file over the cap, a read error), with the reason in `why`.

@@ -1,7 +1,11 @@
 #include "engine/core/texture.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -11,7 +15,6 @@
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
-#include <unistd.h>
 #endif
 
 #include "engine/core/engine.h"
@@ -215,11 +218,15 @@ void Texture::releasePixels() {
 
 bool Texture::readPngSize(const std::string& path, int& w, int& h) {
     // The size sits in the IHDR chunk, right after the 8-byte signature.
+    // Plain calls, no stdio buffer: a screen's build asks this of each of its pictures.
     unsigned char b[24];
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    const size_t n = std::fread(b, 1, sizeof b, f);
-    std::fclose(f);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ssize_t got;
+    do got = ::read(fd, b, sizeof b);
+    while (got < 0 && errno == EINTR);
+    ::close(fd);
+    const size_t n = got > 0 ? size_t(got) : 0;
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (n != sizeof b) return false;
     for (int i = 0; i < 8; ++i)

@@ -2,10 +2,18 @@
 
 #include <jansson.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
@@ -433,11 +441,58 @@ struct CacheEntry {
     long long mtime = 0, size = -1;
     std::shared_ptr<const SceneFileData> data;
     std::string error;  // set when the file is broken
+    // Read ahead under a name of its own: it takes the name of the first load that asks for
+    // it, as a file read there would have.
+    bool readAhead = false;
 };
 
 std::map<std::string, CacheEntry>& cache() {
     static std::map<std::string, CacheEntry> c;
     return c;
+}
+
+// The read-ahead thread and the files it has parsed, waiting for the main thread's next load().
+struct ReadAhead {
+    std::mutex mutex;
+    std::vector<std::pair<std::string, CacheEntry>> done;
+    std::thread thread;
+    bool stopping = false;  // under mutex
+
+    ~ReadAhead() { stop(); }
+    // Waits for the thread; what it found stays for the next load().
+    void finish() {
+        if (thread.joinable()) thread.join();
+    }
+    // Stops the thread at its next file and drops what it found.
+    void stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        finish();
+        std::lock_guard<std::mutex> lock(mutex);
+        done.clear();
+        stopping = false;
+    }
+    bool stopAsked() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return stopping;
+    }
+    // Moves what the thread has finished into the cache; an entry the main thread made itself
+    // in the meantime stays.
+    void adopt() {
+        std::vector<std::pair<std::string, CacheEntry>> ready;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ready.swap(done);
+        }
+        for (auto& [path, entry] : ready) cache().emplace(path, std::move(entry));
+    }
+};
+
+ReadAhead& readAheadState() {
+    static ReadAhead r;
+    return r;
 }
 
 std::string& lastErrorText() {
@@ -608,13 +663,27 @@ std::shared_ptr<const SceneFileData> SceneFile::load(const std::string& file, bo
     }
     long long mtime = 0, size = -1;
     stamp(path, mtime, size);
+    readAheadState().adopt();
     auto it = cache().find(path);
     if (it != cache().end() && it->second.mtime == mtime && it->second.size == size) {
-        if (it->second.data) {
-            lastErrorText().clear();
-            return it->second.data;
+        CacheEntry& e = it->second;
+        if (e.readAhead) {
+            e.readAhead = false;
+            if (e.data && e.data->name != file) {
+                // Named as this first load names it: messages and timelines say so.
+                auto named = std::make_shared<SceneFileData>(*e.data);
+                named->name = file;
+                auto tl = std::make_shared<TimelineData>(*e.data->timeline);
+                tl->file = file;
+                named->timeline = tl;
+                e.data = named;
+            }
         }
-        reportBroken(file, it->second.error, quiet);
+        if (e.data) {
+            lastErrorText().clear();
+            return e.data;
+        }
+        reportBroken(file, e.error, quiet);
         return nullptr;
     }
     CacheEntry entry;
@@ -636,7 +705,52 @@ std::shared_ptr<const SceneFileData> SceneFile::load(const std::string& file, bo
 
 const std::string& SceneFile::lastError() { return lastErrorText(); }
 
-void SceneFile::clearCache() { cache().clear(); }
+void SceneFile::clearCache() {
+    readAheadState().stop();
+    cache().clear();
+}
+
+void SceneFile::finishReadAhead() { readAheadState().finish(); }
+
+void SceneFile::readAhead(const std::string& folder) {
+    ReadAhead& r = readAheadState();
+    r.stop();
+    // Each file is named as a build most likely asks for it, by its name in its search path
+    // ("B.csb" for "<folder>/scenes/B.csb"), so that the first load seldom has to rename it.
+    const std::vector<std::string> searchPaths = files().searchPaths();
+    r.thread = std::thread([&r, folder, searchPaths] {
+#ifdef __linux__
+        // Below the main thread, as the picture decoders: on two cores it must not take the
+        // first screens' frames.
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+#endif
+        std::vector<std::string> paths;
+        Files::listFilesBelow(folder, [&paths](const std::string& p) {
+            if (p.size() > 4 && p.compare(p.size() - 4, 4, ".csb") == 0) paths.push_back(p);
+        });
+        for (const std::string& path : paths) {
+            if (r.stopAsked()) return;
+            CacheEntry entry;
+            entry.readAhead = true;
+            std::string text;
+            // A broken or unreadable file is left to the load that asks for it, which reports it.
+            if (!stamp(path, entry.mtime, entry.size) || !Files::readWholeFile(path, text))
+                continue;
+            std::string error;
+            std::string name = path.substr(folder.size() + 1);
+            for (const std::string& sp : searchPaths)
+                if (name.size() > sp.size() && name.compare(0, sp.size(), sp) == 0 &&
+                    name[sp.size()] == '/') {
+                    name.erase(0, sp.size() + 1);
+                    break;
+                }
+            entry.data = parse(name, text, error);
+            if (!entry.data) continue;
+            std::lock_guard<std::mutex> lock(r.mutex);
+            r.done.emplace_back(path, std::move(entry));
+        }
+    });
+}
 
 NodePtr SceneFile::createNode(const std::string& file) {
     auto data = load(file);

@@ -43,6 +43,15 @@ public:
     static std::shared_ptr<const SceneFileData> parse(const std::string& name,
                                                       const std::string& text, std::string& error);
     static void clearCache();
+
+    // Reads and checks every scene file below `folder` on a thread of its own, so that a
+    // screen's build finds its files ready instead of parsing them in its frame. A file a
+    // screen needs before the thread has reached it is read there as before; what the thread
+    // found broken is read again when asked for, so its messages are the same. A second call,
+    // and clearCache(), stop the running thread and drop what it found.
+    static void readAhead(const std::string& folder);
+    // Waits until the read-ahead thread has been through its files (tests, benchmarks).
+    static void finishReadAhead();
 };
 
 }  // namespace qm

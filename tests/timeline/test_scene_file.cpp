@@ -1,6 +1,8 @@
 // The scene-file loader: good files become the tree they describe; broken ones say where they
 // are broken and give an empty node.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/core/sprite.h"
 #include "engine/timeline/widget.h"
@@ -112,6 +114,43 @@ TEST_F(SceneFileTest, BuildsTheTreeItDescribes) {
 
 TEST_F(SceneFileTest, AFileChangedOnDiskIsReadAgain) {
     EXPECT_EQ(SceneFile::createNode("Girl1.csb")->getName(), "GirlRoot");
+    write("scenes/Girl1.csb",
+          R"({"format": "quillmoor-scene", "version": 1, "root": {"name": "Renamed!"}})");
+    EXPECT_EQ(SceneFile::createNode("Girl1.csb")->getName(), "Renamed!");
+}
+
+// Files read ahead on their own thread are what the builds get, named as the build names them;
+// a broken one is reported when asked for, as without the read-ahead; a changed one is read anew.
+TEST_F(SceneFileTest, ReadAheadGivesWhatReadingInTheFrameGives) {
+    write("scenes/Bad.csb", "{\"format\": \"quillmoor-scene\",\n  \"root\": }");
+    SceneFile::readAhead(root_);
+    SceneFile::finishReadAhead();
+
+    // Named as the first load spells it, also when the read-ahead guessed another spelling.
+    TimelinePtr t = SceneFile::createTimeline("scenes/Girl1.csb");
+    EXPECT_EQ(t->animations().size(), 1u);
+    t->play("Nope", false);
+    EXPECT_TRUE(logged("timeline \"scenes/Girl1.csb\": no animation \"Nope\""));
+
+    // Same size and time stamp as what was read ahead, other content: the read-ahead is used.
+    const std::string level = root_ + "/scenes/Level.csb";
+    struct stat before;
+    ASSERT_EQ(::stat(level.c_str(), &before), 0);
+    std::string other = kLevel;
+    other.replace(other.find("\"Root\""), 6, "\"Toor\"");
+    write("scenes/Level.csb", other);
+    const timespec stamps[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, level.c_str(), stamps, 0), 0);
+    NodePtr root = SceneFile::createNode("Level.csb");
+    EXPECT_EQ(root->getName(), "Root");
+    EXPECT_NE(root->findNode("girl1/Main/faceBone/lenBone/len"), nullptr);
+    EXPECT_EQ(missing(), std::vector<std::string>{"animation:Nope"});
+
+    EXPECT_EQ(SceneFile::createNode("Bad.csb")->getChildrenCount(), 0u);
+    EXPECT_NE(SceneFile::lastError().find("scene file \"Bad.csb\": line 2"), std::string::npos)
+        << SceneFile::lastError();
+    EXPECT_EQ(missing(), (std::vector<std::string>{"animation:Nope", "scene:Bad.csb"}));
+
     write("scenes/Girl1.csb",
           R"({"format": "quillmoor-scene", "version": 1, "root": {"name": "Renamed!"}})");
     EXPECT_EQ(SceneFile::createNode("Girl1.csb")->getName(), "Renamed!");

@@ -10,7 +10,7 @@ idle: for the main menu, the map and level 1 waiting for a tap, the CPU the proc
 the same way. frames: the script played in a window with --frame-times: the worst frame, the
 frames over 20 ms, the average frame, and the resident memory and the peak so far at each screen's
 arrival (from the trace) and the peak; --over MS lists the slower frames, --keep DIR keeps the run's frame
-times and trace. Medians of --runs runs. Needs Xvfb (Debian: xvfb).
+times and trace (in DIR/1, DIR/2, ... for several builds). Medians of --runs runs. Needs Xvfb (Debian: xvfb).
 """
 
 import argparse
@@ -228,8 +228,10 @@ def main():
             # The yardstick for memory: the bare window's peak under the same conditions.
             bare = idle_bare(a.bare, a.cores, env)[1]
             print("bare window (%s): peak %.1f MB" % (label, bare))
-            for game in games:
-                r = frames_run(game, a.content, a.script, a.cores, env, a.keep)
+            for i, game in enumerate(games):
+                # Several builds keep their runs side by side: DIR/1, DIR/2, ... in --game order.
+                keep = os.path.join(a.keep, str(i + 1)) if a.keep and len(games) > 1 else a.keep
+                r = frames_run(game, a.content, a.script, a.cores, env, keep)
                 w = r["worst"]
                 print("%s (%s): %d frames, %d over 20 ms, mean %.2f ms, worst %.1f ms at t=%.2f "
                       "(update %s, draw %s, present %s, %s), peak %.1f MB" %
