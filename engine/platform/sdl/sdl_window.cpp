@@ -32,11 +32,13 @@ void applySurfaceAttributes() {
 // to keep its buffer's pixels through a swap, so a frame redraws only what changed. GLX has no
 // such promise. Set as a default: SDL_VIDEO_X11_FORCE_EGL=0 in the environment still wins.
 void* g_egl = nullptr;
-void preferEgl() {
+bool preferEgl() {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::string(driver) != "x11") return;
+    if (!driver || std::string(driver) != "x11") return false;
     if (!g_egl) g_egl = SDL_LoadObject("libEGL.so.1");
-    if (g_egl) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (!g_egl) return false;
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    return SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE);
 }
 
 // Asks the current EGL surface (the renderer's window) to keep its pixels through a swap;
@@ -91,24 +93,41 @@ bool SdlWindow::open(const WindowOptions& o, std::string& error) {
         error = "there is no display to show a window on";
         return false;
     }
-    preferEgl();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    applySurfaceAttributes();
-    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               o.width, o.height, flags);
-    if (!window_) {
-        // The display may not offer the asked-for surface (an X server without alpha).
-        SDL_GL_ResetAttributes();
+    const auto openWith = [&] {
+        applySurfaceAttributes();
         window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    o.width, o.height, flags);
+        if (!window_) {
+            // The display may not offer the asked-for surface (an X server without alpha).
+            SDL_GL_ResetAttributes();
+            window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+        }
+        if (!window_) return;
+        sdlRenderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    };
+    const bool egl = preferEgl();
+    openWith();
+    if (egl && !sdlRenderer_) {
+        // EGL is installed but will not serve this display or driver: GLX, as without it. SDL
+        // picks its OpenGL loader once per video start, so the video system starts again.
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("cannot start the video system: ") + SDL_GetError();
+            return false;
+        }
+        openWith();
     }
     if (!window_) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
-    sdlRenderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!sdlRenderer_) {
         std::fprintf(stderr, "quillmoor: no accelerated renderer (%s); drawing in software\n",
                      SDL_GetError());
